@@ -1,0 +1,51 @@
+// The text console: the eleven operations the program draws, reads keys and sounds with.
+#pragma once
+
+#include <string_view>
+
+#include "console/text_format.h"
+
+namespace velmora {
+
+// Key codes of read_key.
+inline constexpr int kKeyExtended = 0;  // followed at once by a scan code
+inline constexpr int kKeyBackspace = 8;
+inline constexpr int kKeyTab = 9;
+inline constexpr int kKeyEnter = 13;
+inline constexpr int kKeyEscape = 27;
+inline constexpr int kScanUp = 0x48;
+inline constexpr int kScanDown = 0x50;
+
+inline constexpr int kCursorHidden = 0;
+inline constexpr int kCursorNormal = 2;
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  virtual void clear_screen() = 0;
+  virtual void set_text_attr(int attr) = 0;
+  virtual void move_cursor(int column, int row) = 0;
+  virtual int cursor_row() = 0;
+  template <class... Args>
+  void write_text(TextFormat format, const Args&... args) {
+    write_bytes(format_text(format, {TextArg(args)...}));
+  }
+  virtual void put_char(int c) = 0;
+  virtual bool key_pending() = 0;
+  virtual int read_key() = 0;
+  virtual void set_cursor_shape(int shape) = 0;
+  virtual void pause_ms(int ms) = 0;
+  virtual void speaker_tone(int freq) = 0;
+
+  // Beyond the eleven: the bytes behind write_text, the attributes, and the cursor's column.
+  virtual void write_bytes(std::string_view bytes) = 0;
+  virtual int text_attr() = 0;
+  // The attribute the console took at start; standard-output text is drawn in it.
+  virtual int start_attr() = 0;
+  virtual int cursor_column() = 0;
+  // Sends what was drawn to the display; a point where the user should see the screen as it is.
+  virtual void present() {}
+};
+
+}  // namespace velmora

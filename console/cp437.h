@@ -1,0 +1,22 @@
+// Code page 437: the glyph of every byte, and the conversion of outside text into it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// The Unicode character drawn for a byte (0 is drawn as a blank).
+char32_t cp437_to_unicode(std::uint8_t byte);
+// The byte whose glyph is c, or -1 when code page 437 has none (U+0020 gives 32, not 0).
+int unicode_to_cp437(char32_t c);
+// The UTF-8 of a byte's glyph.
+std::string cp437_glyph_utf8(std::uint8_t byte);
+void append_utf8(std::string& out, char32_t c);
+
+// Text from outside the program: valid UTF-8 holding non-ASCII characters is converted
+// (characters code page 437 lacks become "?"); anything else is code page 437 already.
+std::string outside_text_to_cp437(std::string_view text);
+
+}  // namespace velmora

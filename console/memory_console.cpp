@@ -1,0 +1,27 @@
+#include "console/memory_console.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+void MemoryConsole::add_key(std::int64_t at_ms, int code) {
+  auto after = std::upper_bound(keys_.begin(), keys_.end(), at_ms,
+                                [](std::int64_t t, const Key& k) { return t < k.at_ms; });
+  keys_.insert(after, Key{at_ms, code & 0xFF});
+}
+
+void MemoryConsole::add_keys(std::int64_t at_ms, std::string_view text) {
+  for (char c : text) add_key(at_ms, static_cast<unsigned char>(c));
+}
+
+bool MemoryConsole::key_pending() { return !keys_.empty() && keys_.front().at_ms <= now_ms_; }
+
+int MemoryConsole::read_key() {
+  if (keys_.empty()) throw NoMoreKeys();
+  now_ms_ = std::max(now_ms_, keys_.front().at_ms);
+  const int code = keys_.front().code;
+  keys_.pop_front();
+  return code;
+}
+
+}  // namespace velmora

@@ -1,0 +1,38 @@
+// The program's single pseudo-random source: next() gives 0..2147483647.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace velmora {
+
+class Random {
+ public:
+  virtual ~Random() = default;
+  virtual int next() = 0;
+};
+
+// A 64-bit linear congruential generator; the high bits make each draw.
+class SeededRandom : public Random {
+ public:
+  explicit SeededRandom(std::uint64_t seed) : state_(seed) {}
+  int next() override;
+
+ private:
+  std::uint64_t state_;
+};
+
+// For tests: hands out the given values in order, then `then` for ever, and counts the draws.
+class ScriptedRandom : public Random {
+ public:
+  explicit ScriptedRandom(std::vector<int> values, int then = 0) : values_(std::move(values)), then_(then) {}
+  int next() override;
+  std::size_t draws() const { return draws_; }
+
+ private:
+  std::vector<int> values_;
+  int then_;
+  std::size_t draws_ = 0;
+};
+
+}  // namespace velmora

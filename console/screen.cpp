@@ -1,0 +1,86 @@
+#include "console/screen.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+Screen::Screen(int rows, int start_attr)
+    : rows_(std::max(rows, 1)), attr_(start_attr & 0xFF), cells_(static_cast<std::size_t>(rows_) * kColumns) {
+  for (Cell& c : cells_) c.attr = static_cast<std::uint8_t>(attr_);
+}
+
+std::string Screen::row_text(int row) const {
+  std::string text;
+  for (int column = 1; column <= kColumns; ++column) text += static_cast<char>(cell(column, row).ch);
+  return text;
+}
+
+void Screen::clear() {
+  std::fill(cells_.begin(), cells_.end(), Cell{' ', static_cast<std::uint8_t>(attr_)});
+  column_ = row_ = 1;
+  scrolls_ = 0;
+  cleared_ = true;
+}
+
+void Screen::move_cursor(int column, int row) {
+  column_ = std::clamp(column, 1, kColumns);
+  row_ = std::clamp(row, 1, rows_);
+}
+
+void Screen::line_feed() {
+  if (row_ < rows_) {
+    ++row_;
+    return;
+  }
+  std::move(cells_.begin() + kColumns, cells_.end(), cells_.begin());
+  std::fill(cells_.end() - kColumns, cells_.end(), Cell{' ', static_cast<std::uint8_t>(attr_)});
+  ++scrolls_;
+}
+
+void Screen::put(std::uint8_t byte) {
+  switch (byte) {
+    case 13:
+      column_ = 1;
+      return;
+    case 10:
+      line_feed();
+      return;
+    case 8:
+      if (column_ > 1) {
+        --column_;
+      } else if (row_ > 1) {
+        column_ = kColumns;
+        --row_;
+      }
+      return;
+    case 7:
+      ++rings_;
+      return;
+    default:
+      cells_[index(column_, row_)] = Cell{byte, static_cast<std::uint8_t>(attr_)};
+      if (++column_ > kColumns) {
+        column_ = 1;
+        line_feed();
+      }
+  }
+}
+
+void Screen::write(std::string_view bytes) {
+  for (char c : bytes) put(static_cast<std::uint8_t>(c));
+}
+
+void Screen::resize(int rows) {
+  rows = std::max(rows, 1);
+  if (rows == rows_) return;
+  std::vector<Cell> cells(static_cast<std::size_t>(rows) * kColumns, Cell{' ', static_cast<std::uint8_t>(attr_)});
+  const int kept = std::min(rows, rows_);
+  // Keep the rows that end at the cursor's row, or the bottom ones, so the newest lines stay in view.
+  const int last = std::max(row_, kept);
+  const int first = last - kept + 1;
+  std::copy(cells_.begin() + index(1, first), cells_.begin() + index(1, last) + kColumns, cells.begin());
+  row_ = std::clamp(row_ - first + 1, 1, rows);
+  rows_ = rows;
+  cells_ = std::move(cells);
+}
+
+}  // namespace velmora

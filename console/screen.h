@@ -1,0 +1,62 @@
+// The 80-column cell grid of the console and its writing rules. Pure: no I/O.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t attr = 7;
+  bool operator==(const Cell&) const = default;
+};
+
+class Screen {
+ public:
+  static constexpr int kColumns = 80;
+
+  Screen(int rows, int start_attr);
+
+  int rows() const { return rows_; }
+  int attr() const { return attr_; }
+  int cursor_column() const { return column_; }
+  int cursor_row() const { return row_; }
+  const Cell& cell(int column, int row) const { return cells_[index(column, row)]; }
+  // The bytes of one row, for tests and diagnostics.
+  std::string row_text(int row) const;
+
+  // Blanks every cell in the current attribute; cursor to (1, 1).
+  void clear();
+  void set_attr(int attr) { attr_ = attr & 0xFF; }
+  // Positions off the screen are brought to its nearest edge.
+  void move_cursor(int column, int row);
+  // Applies the writing rules to each byte: 13, 10, 8, 7 and drawn characters.
+  void write(std::string_view bytes);
+  void put(std::uint8_t byte);
+  // Rows follow the display; the bottom rows are kept when the screen shrinks.
+  void resize(int rows);
+
+  // What happened since the renderer last took the counts.
+  int scrolls() const { return scrolls_; }
+  int rings() const { return rings_; }
+  bool cleared() const { return cleared_; }
+  void reset_counts() { scrolls_ = rings_ = 0, cleared_ = false; }
+
+ private:
+  int index(int column, int row) const { return (row - 1) * kColumns + (column - 1); }
+  void line_feed();
+
+  int rows_;
+  int attr_;
+  int column_ = 1;
+  int row_ = 1;
+  std::vector<Cell> cells_;
+  int scrolls_ = 0;
+  int rings_ = 0;
+  bool cleared_ = false;
+};
+
+}  // namespace velmora

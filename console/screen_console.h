@@ -1,0 +1,30 @@
+// A console whose drawing goes to a Screen; the device side (keys, time, tone) is left to subclasses.
+#pragma once
+
+#include "console/console.h"
+#include "console/screen.h"
+
+namespace velmora {
+
+class ScreenConsole : public Console {
+ public:
+  ScreenConsole(int rows, int start_attr) : screen_(rows, start_attr), start_attr_(start_attr) {}
+
+  void clear_screen() override { screen_.clear(); }
+  void set_text_attr(int attr) override { screen_.set_attr(attr); }
+  void move_cursor(int column, int row) override { screen_.move_cursor(column, row); }
+  int cursor_row() override { return screen_.cursor_row(); }
+  int cursor_column() override { return screen_.cursor_column(); }
+  void put_char(int c) override { screen_.put(static_cast<unsigned char>(c)); }
+  void write_bytes(std::string_view bytes) override { screen_.write(bytes); }
+  int text_attr() override { return screen_.attr(); }
+  int start_attr() override { return start_attr_; }
+
+  const Screen& screen() const { return screen_; }
+
+ protected:
+  Screen screen_;
+  int start_attr_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,71 @@
+#include "console/screen.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+struct WriteCase {
+  const char* name;
+  int column, row;  // cursor before
+  std::string bytes;
+  int want_column, want_row, want_scrolls, want_rings;
+};
+
+TEST(Screen, WritingRules) {
+  const WriteCase cases[] = {
+      {"80 from column 1 of the bottom row", 1, 25, std::string(80, 'x'), 1, 25, 1, 0},
+      {"80 from column 1 of a higher row", 1, 10, std::string(80, 'x'), 1, 11, 0, 0},
+      {"79 stays on the row", 1, 10, std::string(79, 'x'), 80, 10, 0, 0},
+      {"8 at column 1 goes to column 80 above", 1, 5, "\b", 80, 4, 0, 0},
+      {"8 at (1,1) does nothing", 1, 1, "\b", 1, 1, 0, 0},
+      {"8 moves left", 7, 5, "\b", 6, 5, 0, 0},
+      {"10 keeps the column", 7, 5, "\n", 7, 6, 0, 0},
+      {"10 on the bottom row scrolls", 7, 25, "\n", 7, 25, 1, 0},
+      {"13 to column 1", 7, 5, "\r", 1, 5, 0, 0},
+      {"7 rings and does not move", 7, 5, "\a\a", 7, 5, 0, 2},
+      {"CR LF at the bottom", 30, 25, "\r\n\r\n", 1, 25, 2, 0},
+  };
+  for (const WriteCase& c : cases) {
+    Screen screen(25, 7);
+    screen.move_cursor(c.column, c.row);
+    screen.write(c.bytes);
+    EXPECT_EQ(screen.cursor_column(), c.want_column) << c.name;
+    EXPECT_EQ(screen.cursor_row(), c.want_row) << c.name;
+    EXPECT_EQ(screen.scrolls(), c.want_scrolls) << c.name;
+    EXPECT_EQ(screen.rings(), c.want_rings) << c.name;
+  }
+}
+
+TEST(Screen, ControlBytesEraseNothing) {
+  Screen screen(25, 7);
+  screen.write("ab\b\r\n\a");
+  EXPECT_EQ(screen.row_text(1).substr(0, 3), "ab ");
+}
+
+TEST(Screen, ScrollBlanksNewBottomRowInCurrentAttribute) {
+  Screen screen(3, 7);
+  screen.set_attr(10);
+  screen.write("one\r\ntwo\r\nthree\r\n");
+  EXPECT_EQ(screen.scrolls(), 1);
+  EXPECT_EQ(screen.row_text(1).substr(0, 3), "two");
+  EXPECT_EQ(screen.row_text(2).substr(0, 5), "three");
+  for (int column = 1; column <= Screen::kColumns; ++column) {
+    EXPECT_EQ(screen.cell(column, 3), (Cell{' ', 10}));
+  }
+  EXPECT_EQ(screen.cell(1, 2).attr, 10);
+}
+
+TEST(Screen, ClearUsesCurrentAttributeAndHomesCursor) {
+  Screen screen(25, 7);
+  screen.write("hello");
+  screen.set_attr(12);
+  screen.clear();
+  EXPECT_EQ(screen.cell(1, 1), (Cell{' ', 12}));
+  EXPECT_EQ(screen.cell(80, 25), (Cell{' ', 12}));
+  EXPECT_EQ(screen.cursor_column(), 1);
+  EXPECT_EQ(screen.cursor_row(), 1);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,47 @@
+// Standard output and standard input as the program sees them. On a terminal they share the
+// console's screen and cursor; otherwise they are the real streams.
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+class Console;
+
+class Streams {
+ public:
+  virtual ~Streams() = default;
+  virtual void write_out(std::string_view text) = 0;
+  virtual void flush_out() = 0;
+  // Reads one line into answer, without its line end and cut to limit bytes (the rest of the line
+  // is dropped, never left for the next read). False at end of input with nothing read.
+  virtual bool read_answer(std::string& answer, std::size_t limit) = 0;
+};
+
+class StandardStreams : public Streams {
+ public:
+  // console_out: output is drawn on the console in its start attribute ("\n" ends at column 1 of the
+  // next row). console_in: answers are typed on the console with echo, Backspace, Enter, and Ctrl-D on
+  // an empty answer for end of input. Otherwise the given streams are used; their text is outside text.
+  StandardStreams(Console& console, bool console_out, bool console_in, std::istream& in, std::ostream& out)
+      : console_(console), console_out_(console_out), console_in_(console_in), in_(in), out_(out) {}
+
+  void write_out(std::string_view text) override;
+  void flush_out() override;
+  bool read_answer(std::string& answer, std::size_t limit) override;
+
+ private:
+  void draw(std::string_view bytes);
+  bool read_answer_from_console(std::string& answer, std::size_t limit);
+
+  Console& console_;
+  bool console_out_;
+  bool console_in_;
+  std::istream& in_;
+  std::ostream& out_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,31 @@
+// Reading the phrase data file into the phrase database.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/streams.h"
+#include "phrases/phrase_database.h"
+
+namespace velmora {
+
+// Why a file was refused: where (line 0 when there is no line to name) and what is wrong.
+struct LoadError {
+  std::string file;
+  int line = 0;
+  std::string what;
+};
+
+// "FILE:LINE: what" (or "FILE: what" without a line); each program puts its own name before it.
+std::string describe(const LoadError& error);
+
+// Reads the file at path; writes "Ladataan kategoria %s...\n" for each category to standard output.
+// On a bad file returns nullopt with error filled in.
+std::optional<PhraseDatabase> load_phrase_database(const std::string& path, Streams& streams, LoadError& error);
+
+// The same for the bytes of a file already in memory; file names the file in errors.
+std::optional<PhraseDatabase> load_phrase_bytes(std::string_view bytes, const std::string& file, Streams& streams,
+                                                LoadError& error);
+
+}  // namespace velmora

@@ -1,0 +1,23 @@
+// What the room's procedures work on: the console, the streams, the random source, the phrases,
+// the room and the current chat levels.
+#pragma once
+
+#include "console/console.h"
+#include "console/random.h"
+#include "console/streams.h"
+#include "phrases/phrase_database.h"
+#include "room/room.h"
+#include "room/roster.h"
+
+namespace velmora {
+
+struct Chat {
+  Console& console;
+  Streams& streams;
+  Random& random;
+  const PhraseDatabase& db;
+  Room room;
+  Levels levels;
+};
+
+}  // namespace velmora

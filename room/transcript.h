@@ -1,0 +1,28 @@
+// The lines the room writes into the transcript, built from fixed-width pieces: node tag (5),
+// alias field (8), address or notice tag (5), message from column 19.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "room/chat.h"
+
+namespace velmora {
+
+inline constexpr std::size_t kLineBuffer = 512;
+
+void format_node_tag(std::string& line, int index);
+void format_alias_field(std::string& line, std::string_view alias);
+// Draws the target t = rand() % (count + 1), again while it equals the speaker's node number.
+void format_target_tag(Chat& chat, std::string& line, int speaker);
+void format_private_tag(std::string& line, int node);
+void format_notice_tag(std::string& line);
+
+void print_say_line(Chat& chat, int index);
+void print_whisper_line(Chat& chat, int index);
+void print_join_notice(Chat& chat, int index);
+void print_leave_notice(Chat& chat, int index);
+// Blanks the cursor's row and leaves the cursor at its column 1.
+void clear_row(Console& console);
+
+}  // namespace velmora
