@@ -126,6 +126,7 @@ std::optional<PhraseDatabase> load_phrase_bytes(std::string_view bytes, const st
   if (!loading.load_count(db, count_line)) return std::nullopt;
   for (std::int32_t i = 0; i < db.count; ++i)
     if (!loading.load_category(db, count_line)) return std::nullopt;
+  index_categories(db);
   return db;
 }
 
