@@ -24,6 +24,13 @@ std::string quoted(std::string_view name) {
   return text + "\"";
 }
 
+// Editors that save UTF-8 may put a byte order mark first. It is no character of the text, and left
+// in it would turn a first comment line into the count line.
+std::string_view without_byte_order_mark(std::string_view bytes) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  return bytes.starts_with(kMark) ? bytes.substr(kMark.size()) : bytes;
+}
+
 struct Loading {
   DataText data;
   const std::string& file;
@@ -119,7 +126,7 @@ std::string describe(const LoadError& error) {
 std::optional<PhraseDatabase> load_phrase_bytes(std::string_view bytes, const std::string& file,
                                                 Streams& streams, LoadError& error) {
   // Text mode ends the file at Ctrl-Z, so only what stands before it decides whether the file is UTF-8.
-  const std::string text = outside_text_to_cp437(before_end_of_file_mark(bytes));
+  const std::string text = outside_text_to_cp437(before_end_of_file_mark(without_byte_order_mark(bytes)));
   Loading loading{DataText{text}, file, streams, error};
   PhraseDatabase db;
   int count_line = 0;

@@ -49,6 +49,7 @@ TEST(Loader, ValidFiles) {
   const ValidCase cases[] = {
       {"the example, LF", kExample, kExampleSummary},
       {"the example, CR LF", crlf(kExample), kExampleSummary},
+      {"the example in UTF-8 with a byte order mark", "\xEF\xBB\xBF" + kExample, kExampleSummary},
       {"the example, last line without a line end", kExample.substr(0, kExample.size() - 1), kExampleSummary},
       {"Ctrl-Z ends the file; what follows is never read", kExample + "\x1a" + "\xff\xfe\n=\n" + bytes("\0"),
        kExampleSummary},
