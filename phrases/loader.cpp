@@ -17,6 +17,10 @@ constexpr std::size_t kMaxPhraseLine = 253;
 constexpr std::size_t kMaxName = 79;
 constexpr std::int32_t kLevelTemplates = 10;
 
+std::string lines(std::int64_t n) {
+  return std::to_string(n) + (n == 1 ? " line" : " lines");
+}
+
 // A name from the file as its glyphs in UTF-8, so that no byte of it reaches the terminal as a control code.
 std::string quoted(std::string_view name) {
   std::string text = "\"";
@@ -91,21 +95,21 @@ struct Loading {
       return fail(header->number, "the category name is " + std::to_string(category.name.size()) +
                                       " characters long; at most " + std::to_string(kMaxName) + " fit");
     if (category.line_count < 0)
-      return fail(header->number, "category " + quoted(category.name) + " declares " +
-                                      std::to_string(category.line_count) + " lines");
+      return fail(header->number,
+                  "category " + quoted(category.name) + " declares " + lines(category.line_count));
     if (index == 0 && category.line_count < kLevelTemplates)
       return fail(header->number, "the first category, " + quoted(category.name) + ", declares " +
-                                      std::to_string(category.line_count) +
-                                      " lines; it needs 10, the templates of the chat levels 0-9");
+                                      lines(category.line_count) +
+                                      "; it needs 10, the templates of the chat levels 0-9");
     streams.write_out(format_text("Ladataan kategoria %s...\n", {category.name}));
 
     // Lines are kept as they arrive: the declared count is only trusted once the lines are there.
     for (std::int32_t k = 0; k < category.line_count; ++k) {
       std::optional<DataLine> line = read_data_line(data);
       if (!line)
-        return fail(header->number, "the file ends " + std::to_string(category.line_count - k) +
-                                        " lines short of category " + quoted(category.name) +
-                                        ", which declares " + std::to_string(category.line_count));
+        return fail(header->number, "the file ends " + lines(category.line_count - k) +
+                                        " short of category " + quoted(category.name) + ", which declares " +
+                                        std::to_string(category.line_count));
       if (!check_line(*line, kMaxPhraseLine, "the phrase line")) return false;
       category.lines.push_back(std::move(line->text));
       category.line_numbers.push_back(line->number);
