@@ -64,7 +64,7 @@ TEST(RoomEvents, EachKindActsOrIsBlockedByTheRoom) {
     StandardStreams streams(console, false, false, in, out);
     std::vector<int> script{c.slot};
     script.insert(script.end(), c.draws_after_slot.begin(), c.draws_after_slot.end());
-    ScriptedRandom random(script, -1);
+    ScriptedRandom random(script);
     const PhraseDatabase db = plain_levels();
     Chat chat{console, streams, random, db, Room{}, Levels{}};
     apply_level_offset(chat.levels, 0);
