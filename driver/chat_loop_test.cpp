@@ -11,7 +11,7 @@ namespace {
 
 using driver_test::fixture_file;
 using driver_test::room_script;
-using driver_test::Run;
+using driver_test::ProgramRun;
 
 // Every pause of the scripted runs is 16 ms (the draws after the room's are 0), so pass k starts at
 // 16 * (k - 1) ms and a key due then is handled in pass k, after that pass's room event.
@@ -29,7 +29,7 @@ TEST(ChatLoop, FirstEventOnPass101ThenEvery50th) {
     int say_lines;
   };
   for (const Case c : {Case{100, 0}, Case{101, 1}, Case{150, 1}, Case{151, 2}}) {
-    Run run(room_script(20));
+    ProgramRun run(room_script(20));
     run.console.add_keys(std::int64_t{kPassMs} * (c.quit_pass - 1), "q\r");
     run.start({"-nN", "-aTK", "-f" + fixture_file()});
     ASSERT_EQ(run.result.status, 0);
@@ -43,7 +43,7 @@ TEST(ChatLoop, FirstEventOnPass101ThenEvery50th) {
 }
 
 TEST(ChatLoop, PendingKeysAfterAQuitWordAreStillHandled) {
-  Run run(room_script(20));
+  ProgramRun run(room_script(20));
   run.console.add_keys(0, "quit\rabc");
   run.start({"-nN", "-aTK", "-f" + fixture_file()});
   EXPECT_EQ(run.result.status, 0);
@@ -53,7 +53,7 @@ TEST(ChatLoop, PendingKeysAfterAQuitWordAreStillHandled) {
 }
 
 TEST(ChatLoop, QuitWithATrailingSpaceIsAMessage) {
-  Run run(room_script(20));
+  ProgramRun run(room_script(20));
   run.console.add_keys(0, "quit \r");
   run.console.add_keys(kPassMs, "Q\r");
   run.start({"-nN", "-aTK", "-f" + fixture_file()});
@@ -75,7 +75,7 @@ TEST(ChatLoop, KeysEditTheInputLine) {
       {"\x84\x94", "(101)TK         : \x84\x94"},                  // code page 437 letters are typed as they are
   };
   for (const Case& c : cases) {
-    Run run(room_script(20));
+    ProgramRun run(room_script(20));
     run.console.add_keys(0, c.keys);
     run.console.add_keys(kPassMs, "\x1b");  // a second pass redraws, then the script runs out
     run.console.add_keys(2 * kPassMs, "q\r");
@@ -85,7 +85,7 @@ TEST(ChatLoop, KeysEditTheInputLine) {
 }
 
 TEST(ChatLoop, BellInTheInputLineRingsAtEveryRedraw) {
-  Run run(room_script(20));
+  ProgramRun run(room_script(20));
   run.console.add_keys(0, "a\ab");
   run.console.add_keys(3 * kPassMs, "\b\b");
   run.console.add_keys(5 * kPassMs, "q\r");
@@ -95,7 +95,7 @@ TEST(ChatLoop, BellInTheInputLineRingsAtEveryRedraw) {
 }
 
 TEST(ChatLoop, UpArrowElevenTimesFromZero) {
-  Run run(room_script(20));
+  ProgramRun run(room_script(20));
   for (int i = 0; i < 11; ++i) run.console.add_keys(0, std::string("\0\x48", 2));
   run.console.add_keys(0, "q\r");
   run.start({"-nN", "-aTK", "-f" + fixture_file()});
@@ -108,7 +108,7 @@ TEST(ChatLoop, UpArrowElevenTimesFromZero) {
 }
 
 TEST(ChatLoop, DownArrowFromAnOffsetSetOnTheCommandLine) {
-  Run run(room_script(20));
+  ProgramRun run(room_script(20));
   run.console.add_keys(0, std::string("\0\x50", 2) + "q\r");
   run.start({"-nN", "-aTK", "-v20", "-f" + fixture_file()});
   EXPECT_EQ(run.rows(), (std::vector<std::string>{"Ladataan kategoria TASOT...", "Ladataan kategoria MUUT...", "", "",
@@ -124,7 +124,7 @@ TEST(ChatLoop, ArrowsStopAtTenAndMinusTen) {
   for (const Case& c : {Case{"-v10", kScanUp, false}, Case{"-v9", kScanUp, true}, Case{"-v-10", kScanDown, false},
                         Case{"-v-9", kScanDown, true}, Case{"-v-2147483648", kScanDown, false},
                         Case{"-v2147483647", kScanUp, false}, Case{"-v-2147483648", kScanUp, true}}) {
-    Run run(room_script(20));
+    ProgramRun run(room_script(20));
     run.console.add_keys(0, std::string(1, '\0') + static_cast<char>(c.scan) + "q\r");
     run.start({"-nN", "-aTK", c.option, "-f" + fixture_file()});
     EXPECT_EQ(!run.row(5).empty(), c.message) << c.option;
@@ -149,7 +149,7 @@ TEST(ChatLoop, TypedCharactersBeyondTheLimitAreRefused) {
 
 TEST(ChatLoop, LevelsFollowTheOffset) {
   // A say line at level 9 after -v3 and one Up: user 0's base level 4 + 4 = 8.
-  Run run(room_script(20));
+  ProgramRun run(room_script(20));
   run.console.add_keys(0, std::string("\0\x48", 2));
   run.console.add_keys(std::int64_t{kPassMs} * 100, "q\r");
   run.start({"-nN", "-aTK", "-v3", "-f" + fixture_file()});

@@ -14,7 +14,7 @@ namespace {
 using driver_test::fixture_file;
 using driver_test::kFixture;
 using driver_test::room_script;
-using driver_test::Run;
+using driver_test::ProgramRun;
 
 TEST(Startup, NoArgumentsAsksNameThenAliasAndLoadsFromWorkingDirectory) {
   const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "startup_cwd";
@@ -23,7 +23,7 @@ TEST(Startup, NoArgumentsAsksNameThenAliasAndLoadsFromWorkingDirectory) {
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(dir);
 
-  Run run(room_script(20), "Matti Meik\xc3\xa4l\xc3\xa4inen\nMM\n");
+  ProgramRun run(room_script(20), "Matti Meik\xc3\xa4l\xc3\xa4inen\nMM\n");
   run.console.add_keys(0, "quit\r");
   run.start({});
   std::filesystem::current_path(before);
@@ -40,7 +40,7 @@ TEST(Startup, NoArgumentsAsksNameThenAliasAndLoadsFromWorkingDirectory) {
 
 TEST(Startup, HelpIsAnsweredBeforeAnythingIsDrawn) {
   for (const char* help : {"--HELP", "-?", "/?", "/H", "-h", "--help"}) {
-    Run run({});
+    ProgramRun run({});
     run.console.set_text_attr(12);
     run.start({help, "-fnothing"});
     EXPECT_EQ(run.result.status, 0) << help;
@@ -53,7 +53,7 @@ TEST(Startup, HelpIsAnsweredBeforeAnythingIsDrawn) {
 
 TEST(Startup, OnlyTheFirstArgumentAsksForHelp) {
   for (std::vector<std::string> args : std::vector<std::vector<std::string>>{{"-x", "--help"}, {"-HELP"}, {"?"}}) {
-    Run run(room_script(20), "Nimi\nNN\n");
+    ProgramRun run(room_script(20), "Nimi\nNN\n");
     run.console.add_keys(0, "q\r");
     args.push_back("-f" + fixture_file());
     run.start(args);
@@ -78,7 +78,7 @@ TEST(Startup, PromptsFollowWhatTheCommandLineLeavesOut) {
       {{"-NX", "-AY", f}, "Anna nimesi: Anna aliaksesi: Ladataan kategoria TASOT...", "(101)VASTAUS    :"},
   };
   for (const Case& c : cases) {
-    Run run(room_script(20), "VASTAUS\nVASTAUS\n");
+    ProgramRun run(room_script(20), "VASTAUS\nVASTAUS\n");
     run.console.add_keys(0, "q\r");
     run.start(c.args);
     EXPECT_EQ(run.row(1), c.first_row) << c.args[0];
@@ -87,7 +87,7 @@ TEST(Startup, PromptsFollowWhatTheCommandLineLeavesOut) {
 }
 
 TEST(Startup, EmptyAnswersLeaveAnEmptyAliasOfEightBlanks) {
-  Run run(room_script(20), "\n");  // Enter at the name prompt, then end of input at the alias prompt
+  ProgramRun run(room_script(20), "\n");  // Enter at the name prompt, then end of input at the alias prompt
   run.console.add_keys(0, "q\r");
   run.start({"-f" + fixture_file()});
   EXPECT_EQ(run.row(1), "Anna nimesi: Anna aliaksesi: Ladataan kategoria TASOT...");
@@ -95,14 +95,14 @@ TEST(Startup, EmptyAnswersLeaveAnEmptyAliasOfEightBlanks) {
 }
 
 TEST(Startup, OverlongAnswersAreCutAndTheirRestDropped) {
-  Run run(room_script(20), std::string(100, 'n') + "\n" + "ABCDEFGHIJKLMNOP\n");
+  ProgramRun run(room_script(20), std::string(100, 'n') + "\n" + "ABCDEFGHIJKLMNOP\n");
   run.console.add_keys(0, "q\r");
   run.start({"-f" + fixture_file()});
   EXPECT_EQ(run.row(4), "(101)ABCDEFGHI    :");  // nine characters: the tag moves one column right
 }
 
 TEST(Startup, UnreadableDataFileEndsWithStatusOneAndOneErrorLine) {
-  Run run({});
+  ProgramRun run({});
   run.start({"-nA", "-aB", "-f/nonexistent/velmora.dat"});
   EXPECT_EQ(run.result.status, 1);
   EXPECT_EQ(run.result.error.rfind("velmora: /nonexistent/velmora.dat", 0), 0u) << run.result.error;

@@ -42,8 +42,8 @@ inline std::string trimmed(std::string row) {
   return row;
 }
 
-struct Run {
-  explicit Run(std::vector<int> script, std::string stdin_text = "")
+struct ProgramRun {
+  explicit ProgramRun(std::vector<int> script, std::string stdin_text = "")
       : in(std::move(stdin_text)), random(std::move(script)) {}
 
   RunResult start(std::vector<std::string> args) {
