@@ -33,7 +33,7 @@ struct PhraseDatabase {
   std::vector<Category> categories;
   // Name -> index of the first category of that name, so that a lookup costs the same however many
   // categories there are. Filled by index_categories; a database built without it is searched in order.
-  std::unordered_map<std::string, std::size_t, FoldedNameHash, FoldedNameEqual> first_by_name;
+  std::unordered_map<std::string, std::size_t, FoldedNameHash, FoldedNameEqual> first_by_name = {};
 };
 
 // Fills first_by_name from the categories; call it once they are all in place.
