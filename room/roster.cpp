@@ -1,0 +1,62 @@
+#include "room/roster.h"
+
+namespace velmora {
+
+// Names are code page 437: 0x84 is ä, 0x94 is ö. A literal is split after an escape whenever the next
+// letter is a hex digit, so that the escape stays one byte.
+const std::array<RosterEntry, kRosterSize> kRoster = {{
+    {"Aarni Kuusela", "Aarre", 4},
+    {"Veera M\x84kip\x84\x84", "Veeruli", 3},
+    {"Oskari Hirvonen", "Oskutin", 5},
+    {"Elina Sorsimo", "Ellu", 3},
+    {"Tuomas Lepp\x84nen", "Tumppi", 6},
+    {"Kaisu Ter\x84v\x84", "Kaiku", 8},
+    {"Ville Honkaniemi", "Wilho", 2},
+    {"Sanni Pyykk\x94", "Sanzu", 4},
+    {"Jarkko Lahtela", "Jarde", 2},
+    {"Minttu Aaltola", "Mintsku", 1},
+    {"Pertti Koivikko", "Pepe", 0},
+    {"Riikka Vainiom\x84ki", "Riksu", 6},
+    {"Lauri Kes\x84l\x84", "Late", 5},
+    {"Tiina Ryyn\x84nen", "Tintti", 2},
+    {"Henri Salmela", "Hessu", 4},
+    {"Outi Kivirinta", "Outsi", 3},
+    {"Mikko Ahonpelto", "Mixu", 6},
+    {"Noora Haapsaari", "Nopsa", 2},
+    {"Eero Kallunki", "Eppu", 0},
+    {"Satu J\x84rvel\x84", "Satukka", 9},
+    {"Antti Pelkonen", "Ande", 0},
+    {"Heidi Nurmivaara", "Heizu", 3},
+    {"Kalle Vuorikoski", "Kaltsu", 5},
+    {"Jenni Sepp\x84l\x84", "Jenksu", 4},
+    {"Timo Luukkonen", "Timppa", 4},
+    {"Pirjo Haukilahti", "Pirre", 7},
+    {"Joonas K\x94ykk\x84", "Jonttu", 8},
+    {"Emmi Tuovila", "Emppu", 5},
+    {"Markus Ylikangas", "Make", 3},
+    {"Sari Hiltunen", "Sarppa", 7},
+    {"Ismo Rautakorpi", "Isse", 4},
+    {"Laura Niskanen", "Lallu", 5},
+    {"Teemu Korpilahti", "Teme", 2},
+    {"Anu Kaskinen", "Anuliini", 3},
+    {"Jussi Vehmas", "Jussik", 4},
+    {"Marjut Lehtim\x84ki", "Marzu", 7},
+    {"Pekka S\x94"
+     "derholm",
+     "Pekkis", 2},
+    {"Hanna Aitolahti", "Hansku", 2},
+    {"Risto Pajuniemi", "Ripa", 1},
+    {"Katja M\x94tt\x94nen", "Katsu", 0},
+    {"Sami Harjunp\x84\x84", "Samppa", 8},
+    {"Johanna Uusikyl\x84", "Jossu", 8},
+    {"Arto Rinnekangas", "Arde", 7},
+    {"Tarja Sipil\x84", "Tarzan", 7},
+    {"Veikko Loukola", "Veku", 6},
+    {"Maija Kettula", "Maikki", 4},
+    {"Olli Penttil\x84", "Olppa", 3},
+    {"Susanna Heikkil\x84", "Sussu", 6},
+    {"Toni Karvonen", "Pepe", 7},
+    {"Elisa V\x84h\x84kangas", "Lissu", 8},
+}};
+
+}  // namespace velmora
