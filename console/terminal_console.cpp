@@ -11,6 +11,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "console/glyphs.h"
 #include "console/speaker.h"
@@ -41,6 +42,12 @@ TerminalSize terminal_size(int fd) {
 bool set_and_not_empty(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
+}
+
+// Another process group has the terminal (a read is refused then); false also when it is gone.
+bool in_background(int fd) {
+  const pid_t owner = tcgetpgrp(fd);
+  return owner > 0 && owner != getpgrp();
 }
 
 enum class Wait { kInput, kTimeout, kInterrupted };
@@ -128,8 +135,13 @@ void TerminalConsole::read_waiting_input() {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
-      throw std::runtime_error("the terminal has gone away");
+    if (n < 0 && errno == EIO && in_background(fd_)) {
+      // In the background, where reading is refused (a job control shell may hand the terminal
+      // over a moment after the program starts): nothing to read yet.
+      in_background_ = true;
+      return;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) throw std::runtime_error("the terminal has gone away");
     keys_.quiet(now);
     return;
   }
@@ -145,10 +157,12 @@ int TerminalConsole::read_key() {
     read_waiting_input();
     if (keys_.has_key()) return keys_.take_key();
     present();
+    if (!state_.raw() || std::exchange(in_background_, false)) {
+      poll(nullptr, 0, 100);  // another job has the terminal: look again shortly
+      continue;
+    }
     int timeout_ms = -1;
-    if (!state_.raw()) {
-      timeout_ms = 100;  // stopped in the background: look again shortly
-    } else if (const auto deadline = keys_.deadline()) {
+    if (const auto deadline = keys_.deadline()) {
       timeout_ms = static_cast<int>(std::clamp<std::int64_t>(*deadline - monotonic_ms() + 1, 0, 1000));
     }
     wait_for(fd_, timeout_ms);
@@ -161,7 +175,7 @@ void TerminalConsole::pause_ms(int ms) {
   for (std::int64_t now = monotonic_ms(); now < end; now = monotonic_ms()) {
     const int left = static_cast<int>(end - now);
     Wait result;
-    if (state_.raw() && keys_.keys_waiting() < kMostKeysWaiting) {
+    if (state_.raw() && !std::exchange(in_background_, false) && keys_.keys_waiting() < kMostKeysWaiting) {
       result = wait_for(fd_, left);
     } else {
       result = poll(nullptr, 0, left) < 0 ? Wait::kInterrupted : Wait::kTimeout;

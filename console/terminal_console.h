@@ -50,6 +50,7 @@ class TerminalConsole : public ScreenConsole {
   bool tone_on_ = false;
   bool bell_ = false;  // a tone started: one bell at the next present
   bool restored_ = false;
+  bool in_background_ = false;  // the last read was refused because another job has the terminal
 };
 
 }  // namespace velmora

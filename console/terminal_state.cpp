@@ -109,8 +109,11 @@ void at_exit() {
   hand_back();
 }
 
-void install(int sig, void (*handler)(int)) {
+// A terminating signal the program was started with ignored (nohup, a background job) stays ignored.
+void install(int sig, void (*handler)(int), bool keep_ignored) {
   Shared& s = shared();
+  struct sigaction current {};
+  if (keep_ignored && sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) return;
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
@@ -160,11 +163,11 @@ bool TerminalState::enter(int fd, std::string& error) {
   static std::atomic<bool> at_exit_registered{false};
   if (!at_exit_registered.exchange(true)) std::atexit(at_exit);
 
-  for (int sig : kTerminating) install(sig, on_terminating);
-  for (int sig : kFatal) install(sig, on_fatal);
-  install(SIGTSTP, on_stop);
-  install(SIGCONT, on_continue);
-  install(SIGWINCH, on_resize);
+  for (int sig : kTerminating) install(sig, on_terminating, true);
+  for (int sig : kFatal) install(sig, on_fatal, false);
+  install(SIGTSTP, on_stop, true);
+  install(SIGCONT, on_continue, false);
+  install(SIGWINCH, on_resize, false);
 
   if (tcsetattr(fd, TCSANOW, &s.raw) != 0) {
     error = std::string("cannot set the terminal's mode: ") + std::strerror(errno);
