@@ -266,7 +266,7 @@ void KeyDecoder::step(unsigned char byte) {
       }
       return;
 
-    case State::kCsi:
+    case State::kCsi: {
       // Linux console F1..F5: ESC [ [ A..E
       if (sequence_ == "[" && byte >= 'A' && byte <= 'E') {
         emit_scan(scan_with_modifier(function_key(byte - 'A' + 1), 1));
@@ -277,11 +277,14 @@ void KeyDecoder::step(unsigned char byte) {
         sequence_ += '[';
         return;
       }
-      if (is_parameter(byte) || (is_intermediate(byte) && byte != '$')) {
+      // rxvt ends Shift+key with '$', which is otherwise an intermediate byte.
+      const bool rxvt_shift =
+          byte == '$' && !sequence_.empty() && sequence_.find_first_not_of("0123456789") == std::string::npos;
+      if (is_parameter(byte) || (is_intermediate(byte) && !rxvt_shift)) {
         if (sequence_.size() < kLongestSequence) sequence_ += static_cast<char>(byte);
         return;
       }
-      if (is_final(byte) || byte == '$') {
+      if (is_final(byte) || rxvt_shift) {
         if (sequence_.size() < kLongestSequence) sequence_ += static_cast<char>(byte);
         finish_escape_sequence();
         return;
@@ -291,6 +294,7 @@ void KeyDecoder::step(unsigned char byte) {
       sequence_.clear();
       step(byte);
       return;
+    }
 
     case State::kSs3:
       if (byte >= '0' && byte <= '9' && sequence_.size() < kLongestSequence) {

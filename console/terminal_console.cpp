@@ -141,7 +141,8 @@ void TerminalConsole::read_waiting_input() {
       in_background_ = true;
       return;
     }
-    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) throw std::runtime_error("the terminal has gone away");
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+      throw std::runtime_error("the terminal has gone away");
     keys_.quiet(now);
     return;
   }
