@@ -94,6 +94,11 @@ void Renderer::use_pen(const Pen& pen) {
   pen_ = pen;
 }
 
+// Erasing and scrolling fill cells with the background alone, so the foreground may stay.
+void Renderer::use_background(const Pen& pen) {
+  if (!pen_ || pen_->bg != pen.bg) use_pen(pen);
+}
+
 std::string Renderer::rewrite_gap(const Screen& screen, int from, int to, int row) const {
   std::string bytes;
   if (to - from > kLongestRewrite) return {};
@@ -138,7 +143,7 @@ void Renderer::move_to(const Screen& screen, int column, int row) {
 }
 
 void Renderer::erase_all(const Pen& pen) {
-  use_pen(pen);
+  use_background(pen);
   out_ += "\x1b[H\x1b[2J";
   std::fill(model_.begin(), model_.end(), Look{' ', Pen{0, pen.bg, false}});
   known_ = true;
@@ -150,7 +155,7 @@ void Renderer::erase_all(const Pen& pen) {
 void Renderer::scroll(const Screen& screen, int count) {
   const Pen pen = common_blank_pen(screen, rows_ - count + 1, rows_);
   move_to(screen, cursor_known_ ? cursor_column_ : 1, rows_);
-  use_pen(pen);
+  use_background(pen);
   out_.append(static_cast<std::size_t>(count), '\n');
   const auto shift = static_cast<std::ptrdiff_t>(count) * Screen::kColumns;
   std::move(model_.begin() + shift, model_.end(), model_.begin());

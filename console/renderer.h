@@ -72,6 +72,7 @@ class Renderer {
   Pen common_blank_pen(const Screen& screen, int first_row, int last_row) const;
 
   void use_pen(const Pen& pen);
+  void use_background(const Pen& pen);
   void move_to(const Screen& screen, int column, int row);
   std::string horizontal_move(const Screen& screen, int from, int to, int row) const;
   std::string rewrite_gap(const Screen& screen, int from, int to, int row) const;
