@@ -52,7 +52,7 @@ start() {
   session=$1
   local script=${2:-'"$probe" "$pidfile" 2>"$errfile"; echo STATUS=$?'}
   tm -f /dev/null new-session -d -x 80 -y 25 -s "$session" \
-    env -i HOME="$dir" TERM=xterm-256color LANG=C.UTF-8 PATH=/usr/bin:/bin \
+    env -i HOME="$dir" TERM=xterm-256color LANG=C.UTF-8 PATH=/usr/bin:/bin ${extra_env:-} \
     probe="$probe" pidfile="$dir/$session.pid" errfile="$dir/$session.err" go="$dir/$session.go" \
     sh -c "set -m; trap 'echo interrupted' INT; printf 'earlier shell output\n'; $script; exec sleep 600"
   wait_for '^keys:'
@@ -85,9 +85,24 @@ for want in $'\e[92m\e[40mgreen' $'\e[91mred' $'\e[44m' $'\e[93myellow on blue' 
   [[ $coloured == *"$want"* ]] || fail "row 1 lacks $(cat -v <<<"$want"): $(cat -v <<<"$coloured")"
 done
 [ "$(tm display -p -t "$session" '#{cursor_flag}')" = 0 ] || fail "the probe hid the cursor, tmux shows it"
+# A smaller terminal: the rows follow it, keeping the newest at the bottom; the columns stay 80 and
+# only the left part shows.
+tm resize-window -t "$session" -x 70 -y 15
+wait_for '^keys: 0 72 0 80 8 132 27$'
+rows=$(screen)
+[ "$(wc -l <<<"$rows")" = 15 ] || fail "tmux did not resize"
+[ "$(sed -n 15p <<<"$rows")" = "keys: 0 72 0 80 8 132 27" ] || fail "row 15 after the resize: $(sed -n 15p <<<"$rows")"
+[ "$(sed -n 14p <<<"$rows")" = "$(printf '0123456789%.0s' 1 2 3 4 5 6 7)" ] || fail "row 14 after the resize"
 keys q
 expect_status 0
 wait_for '^keys: 0 72 0 80 8 132 27 bye$'
+
+# NO_COLOR: the same text without any colour.
+extra_env=NO_COLOR=1 start nocolour
+coloured=$(tm capture-pane -p -e -t "$session" | sed -n 1p)
+[ "$coloured" = "green red yellow on blue plain ä☺←" ] || fail "colour with NO_COLOR: $(cat -v <<<"$coloured")"
+keys q
+expect_status 0
 
 # 2. Ctrl-C ends the program at once, while it waits for a key.
 start interrupt
