@@ -10,6 +10,8 @@ class Random {
  public:
   virtual ~Random() = default;
   virtual int next() = 0;
+  // Starts the sequence anew from seed; a scripted source keeps its script.
+  virtual void seed(std::uint64_t seed) { (void)seed; }
 };
 
 // A 64-bit linear congruential generator; the high bits make each draw.
@@ -17,6 +19,7 @@ class SeededRandom : public Random {
  public:
   explicit SeededRandom(std::uint64_t seed) : state_(seed) {}
   int next() override;
+  void seed(std::uint64_t seed) override { state_ = seed; }
 
  private:
   std::uint64_t state_;

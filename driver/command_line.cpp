@@ -1,0 +1,77 @@
+#include "driver/command_line.h"
+
+#include <limits>
+
+#include "console/cp437.h"
+#include "room/input_line.h"
+
+namespace velmora {
+namespace {
+
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::string identity_text(std::string_view text, std::size_t limit) {
+  std::string converted = outside_text_to_cp437(text);
+  if (converted.size() > limit) converted.resize(limit);
+  return converted;
+}
+
+}  // namespace
+
+bool is_help_request(std::string_view argument) {
+  return argument == "/?" || argument == "-?" || equals_ignoring_case(argument, "/h") ||
+         equals_ignoring_case(argument, "-h") || equals_ignoring_case(argument, "--help");
+}
+
+std::int32_t parse_decimal(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  std::int64_t value = 0;
+  constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > kLimit) value = kLimit;
+  }
+  if (negative) return static_cast<std::int32_t>(-value);
+  return static_cast<std::int32_t>(std::min(value, kLimit - 1));
+}
+
+void parse_arguments(const std::vector<std::string>& args, RunState& state, Levels& levels) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.size() < 2) continue;
+    const std::string_view value = std::string_view(arg).substr(2);
+    switch (arg[1]) {
+      case 'f':
+        state.data_file = value;
+        state.data_file_given = true;
+        break;
+      case 'n': {
+        std::string name(value);
+        while (i + 1 < args.size() && !args[i + 1].starts_with('-')) name += " " + args[++i];
+        state.name = identity_text(name, kMaxName);
+        break;
+      }
+      case 'a':
+        state.alias = identity_text(value, kMaxAlias);
+        break;
+      case 'v':
+        state.level_offset = parse_decimal(value);
+        apply_level_offset(levels, state.level_offset);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace velmora

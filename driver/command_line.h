@@ -1,0 +1,27 @@
+// The command line: help requests and the option walk.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/run_state.h"
+#include "room/roster.h"
+
+namespace velmora {
+
+inline constexpr const char* kUsageLine = "VELMORA [-f<datafile>] [-n<name>] [-a<alias>] [-v<chatlevel>]";
+
+// "/?" or "-?" exactly, or "/h", "-h", "--help" in any letter case.
+bool is_help_request(std::string_view argument);
+
+// Decimal number: leading white space and one sign, digits up to the first non-digit, 0 without
+// digits, saturating at the signed 32-bit range.
+std::int32_t parse_decimal(std::string_view text);
+
+// Walks the options (-f, -n with its following words, -a, -v applied to levels at once); anything
+// else is ignored. Names and aliases are outside text, cut to their limits; the file name is kept whole.
+void parse_arguments(const std::vector<std::string>& args, RunState& state, Levels& levels);
+
+}  // namespace velmora

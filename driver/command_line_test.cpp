@@ -1,0 +1,106 @@
+#include "driver/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include "driver/data_file.h"
+
+namespace velmora {
+namespace {
+
+TEST(CommandLine, ParseDecimal) {
+  const std::pair<const char*, std::int32_t> cases[] = {
+      {"3", 3},           {"-20", -20},         {"  +7x", 7},        {"\t-0", 0},
+      {"", 0},            {"abc", 0},           {"--5", 0},          {"12 3", 12},
+      {"2147483647", std::numeric_limits<std::int32_t>::max()},
+      {"2147483648", std::numeric_limits<std::int32_t>::max()},
+      {"-2147483648", std::numeric_limits<std::int32_t>::min()},
+      {"-99999999999999999999999", std::numeric_limits<std::int32_t>::min()},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(parse_decimal(text), value) << text;
+}
+
+TEST(CommandLine, HelpRequests) {
+  for (const char* yes : {"/?", "-?", "/h", "/H", "-h", "-H", "--help", "--HELP", "--Help"})
+    EXPECT_TRUE(is_help_request(yes)) << yes;
+  for (const char* no : {"?", "-help", "--hel", "/?x", "-h ", "", "h"}) EXPECT_FALSE(is_help_request(no)) << no;
+}
+
+TEST(CommandLine, OptionWalk) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string name, alias, data_file;
+    std::int32_t offset;
+  };
+  const std::string long_path = "/tmp/" + std::string(120, 'd') + "/VELMORA.DAT";
+  const Case cases[] = {
+      {{"-nTesti K\xc3\xa4ytt\xc3\xa4j\xc3\xa4", "-aTK"}, "Testi K\x84ytt\x84j\x84", "TK", "VELMORA.DAT", 0},
+      {{"-nTesti", "/aTK"}, "Testi /aTK", "", "VELMORA.DAT", 0},
+      {{"-nTesti", "K\xc3\xa4ytt\xc3\xa4j\xc3\xa4", "", "x", "-v2"}, "Testi K\x84ytt\x84j\x84  x", "", "VELMORA.DAT", 2},
+      {{"-n", "Testi"}, " Testi", "", "VELMORA.DAT", 0},
+      {{"-aX", "-n"}, "", "X", "VELMORA.DAT", 0},
+      {{"xfDATA.TXT"}, "", "", "DATA.TXT", 0},
+      {{"-FDATA.TXT", "-NN", "-AA", "-V5"}, "", "", "VELMORA.DAT", 0},
+      {{"-v3", "-v-20"}, "", "", "VELMORA.DAT", -20},
+      {{"-aeka", "-atoka"}, "", "toka", "VELMORA.DAT", 0},
+      {{"-", "", "f", "-x"}, "", "", "VELMORA.DAT", 0},
+      {{"-n" + std::string(50, 'n')}, std::string(39, 'n'), "", "VELMORA.DAT", 0},
+      {{"-aABCDEFGHIJK"}, "", "ABCDEFGHI", "VELMORA.DAT", 0},
+      {{"-a\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4"}, "", "\x84\x84\x84\x84\x84\x84", "VELMORA.DAT", 0},
+      {{"-f" + long_path}, "", "", long_path, 0},
+      {{"-f/tmp/k\xc3\xa4.dat"}, "", "", "/tmp/k\xc3\xa4.dat", 0},  // a path is opened as given
+  };
+  for (const Case& c : cases) {
+    RunState state;
+    Levels levels;
+    parse_arguments(c.args, state, levels);
+    const std::string where = c.args.empty() ? "" : c.args.front();
+    EXPECT_EQ(state.name, c.name) << where;
+    EXPECT_EQ(state.alias, c.alias) << where;
+    EXPECT_EQ(state.data_file, c.data_file) << where;
+    EXPECT_EQ(state.level_offset, c.offset) << where;
+  }
+}
+
+TEST(CommandLine, LevelOptionIsAppliedAtOnce) {
+  struct Case {
+    const char* option;
+    int level_of_base_8, level_of_base_0;
+  };
+  // Users 5 and 10 have base levels 8 and 0.
+  for (const Case& c : {Case{"-v3", 9, 3}, Case{"-v-20", 0, 0}, Case{"-v", 8, 0}, Case{"-vx", 8, 0}}) {
+    RunState state;
+    Levels levels;
+    apply_level_offset(levels, 0);
+    parse_arguments({c.option}, state, levels);
+    EXPECT_EQ(levels.current[5], c.level_of_base_8) << c.option;
+    EXPECT_EQ(levels.current[10], c.level_of_base_0) << c.option;
+  }
+}
+
+TEST(DataFile, WorkingDirectoryThenBesideTheProgramThenShare) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(::testing::TempDir()) / "data_file_lookup";
+  fs::remove_all(root);
+  const fs::path bin = root / "prefix" / "bin";
+  const fs::path share = root / "prefix" / "share" / "velmora";
+  const fs::path work = root / "work";
+  for (const fs::path& dir : {bin, share, work}) fs::create_directories(dir);
+  const fs::path before = fs::current_path();
+  fs::current_path(work);
+
+  EXPECT_EQ(find_data_file("VELMORA.DAT", bin.string()), "VELMORA.DAT");  // none: the error names this one
+  std::ofstream(share / "VELMORA.DAT") << "x";
+  EXPECT_EQ(fs::weakly_canonical(find_data_file("VELMORA.DAT", bin.string())), share / "VELMORA.DAT");
+  std::ofstream(bin / "VELMORA.DAT") << "x";
+  EXPECT_EQ(fs::path(find_data_file("VELMORA.DAT", bin.string())), bin / "VELMORA.DAT");
+  std::ofstream(work / "VELMORA.DAT") << "x";
+  EXPECT_EQ(find_data_file("VELMORA.DAT", bin.string()), "VELMORA.DAT");
+  fs::current_path(before);
+}
+
+}  // namespace
+}  // namespace velmora

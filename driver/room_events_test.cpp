@@ -1,0 +1,91 @@
+#include "driver/room_events.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "console/memory_console.h"
+#include "room/roster.h"
+
+namespace velmora {
+namespace {
+
+PhraseDatabase plain_levels() {
+  Category levels{"TASOT", 10, {}, 1, {}};
+  for (int i = 0; i < 10; ++i) levels.lines.push_back("taso " + std::to_string(i));
+  return PhraseDatabase{1, {levels}};
+}
+
+std::string head(int index, const std::string& tag) {
+  std::string alias = kRoster[index].alias;
+  alias.resize(std::max<std::size_t>(alias.size(), 8), ' ');
+  const int node = index + 1;
+  return (node < 10 ? "( " : "(") + std::to_string(node) + ") " + alias + tag;
+}
+
+std::string trimmed(std::string row) {
+  row.erase(row.find_last_not_of(' ') + 1);
+  return row;
+}
+
+struct EventCase {
+  const char* name;
+  int slot;
+  std::vector<int> present;
+  std::vector<int> draws_after_slot;  // the event's own draws
+  std::string row;                    // what the event writes on the cursor's row
+  int attr;
+  int count_after;
+  bool beeps;
+};
+
+TEST(RoomEvents, EachKindActsOrIsBlockedByTheRoom) {
+  const std::string leave = " - L\x8EHTI KESKUSTELUSTA KLO 6:66";
+  const std::string join = " - TULI KESKUSTELUUN KLO 6:66";
+  std::vector<int> everybody;
+  for (int i = 0; i < kRosterSize; ++i) everybody.push_back(i);
+  const EventCase cases[] = {
+      {"say", 3, {3}, {0, 0}, head(3, "   : ") + "taso " + std::to_string(kRoster[3].base_level), 10, 1, false},
+      {"say to node 1", 6, {3}, {0, 1}, head(3, "  1: ") + "taso " + std::to_string(kRoster[3].base_level), 10, 1,
+       false},
+      {"leave", 7, {3, 8}, {1}, head(8, "   ! ") + kRoster[8].full_name + leave, 12, 1, false},
+      {"join", 8, {3}, {3, 5}, head(5, "   ! ") + kRoster[5].full_name + join, 12, 2, false},
+      {"whisper", 9, {3}, {0}, head(3, " 99> ") + "taso " + std::to_string(kRoster[3].base_level), 15, 1, true},
+      {"say in an empty room", 0, {}, {}, "", 10, 0, false},
+      {"leave from an empty room", 7, {}, {}, "", 12, 0, false},
+      {"whisper in an empty room", 9, {}, {}, "", 15, 0, false},
+      {"join a full room", 8, everybody, {}, "", 12, 50, false},
+  };
+  for (const EventCase& c : cases) {
+    MemoryConsole console;
+    console.move_cursor(1, 10);
+    std::istringstream in;
+    std::ostringstream out;
+    StandardStreams streams(console, false, false, in, out);
+    std::vector<int> script{c.slot};
+    script.insert(script.end(), c.draws_after_slot.begin(), c.draws_after_slot.end());
+    ScriptedRandom random(script);
+    const PhraseDatabase db = plain_levels();
+    Chat chat{console, streams, random, db, Room{}, Levels{}};
+    apply_level_offset(chat.levels, 0);
+    for (int index : c.present) chat.room.present[chat.room.count++] = static_cast<std::uint8_t>(index);
+
+    ASSERT_TRUE(run_room_event(chat)) << c.name;
+    EXPECT_EQ(random.draws(), script.size()) << c.name;
+    EXPECT_EQ(trimmed(console.screen().row_text(10)), c.row) << c.name;
+    EXPECT_EQ(console.screen().cursor_row(), c.row.empty() ? 10 : 11) << c.name;
+    EXPECT_EQ(console.text_attr(), c.attr) << c.name;
+    EXPECT_EQ(chat.room.count, c.count_after) << c.name;
+    EXPECT_EQ(console.tones().size(), c.beeps ? 2u : 0u) << c.name;
+    EXPECT_EQ(out.str(), "") << c.name;
+  }
+}
+
+TEST(RoomEvents, EventTable) {
+  const EventKind expected[10] = {EVENT_SAY, EVENT_SAY, EVENT_SAY,   EVENT_SAY,  EVENT_SAY,
+                                  EVENT_SAY, EVENT_SAY, EVENT_LEAVE, EVENT_JOIN, EVENT_WHISPER};
+  for (int slot = 0; slot < 10; ++slot) EXPECT_EQ(event_for_slot(slot), expected[slot]) << slot;
+}
+
+}  // namespace
+}  // namespace velmora

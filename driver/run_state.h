@@ -1,0 +1,25 @@
+// The local user's side of a run: what start-up sets and the chat loop works on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace velmora {
+
+inline constexpr std::size_t kMaxName = 39;
+inline constexpr int kFirstEventCountdown = 100;
+inline constexpr int kEventInterval = 50;
+
+struct RunState {
+  std::string data_file = "VELMORA.DAT";
+  bool data_file_given = false;  // -f names the file exactly; otherwise it is looked for
+  std::string name;
+  std::string alias;
+  std::string input_line;
+  std::string current_tag = "   : ";
+  std::int32_t level_offset = 0;
+  bool quit = false;
+  int countdown = kFirstEventCountdown;
+};
+
+}  // namespace velmora

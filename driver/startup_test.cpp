@@ -1,0 +1,113 @@
+#include "driver/startup.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "driver/test_run.h"
+
+namespace velmora {
+namespace {
+
+using driver_test::fixture_file;
+using driver_test::kFixture;
+using driver_test::room_script;
+using driver_test::ProgramRun;
+
+TEST(Startup, NoArgumentsAsksNameThenAliasAndLoadsFromWorkingDirectory) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "startup_cwd";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "VELMORA.DAT", std::ios::binary) << kFixture;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+
+  ProgramRun run(room_script(20), "Matti Meik\xc3\xa4l\xc3\xa4inen\nMM\n");
+  run.console.add_keys(0, "quit\r");
+  run.start({});
+  std::filesystem::current_path(before);
+
+  EXPECT_EQ(run.result.status, 0);
+  EXPECT_EQ(run.rows(), (std::vector<std::string>{"Anna nimesi: Anna aliaksesi: Ladataan kategoria TASOT...",
+                                                  "Ladataan kategoria MUUT...", "", "(101)MM         :"}));
+  const Screen& screen = run.console.screen();
+  EXPECT_EQ(screen.cell(1, 1).attr, 12);   // prompts in light red
+  EXPECT_EQ(screen.cell(30, 1).attr, 7);   // standard output in the start attribute
+  EXPECT_EQ(screen.cell(1, 4).attr, 11);   // the input line in light cyan
+  EXPECT_EQ(run.random.draws(), 21u + 1);  // room size, 20 users, one pause
+}
+
+TEST(Startup, HelpIsAnsweredBeforeAnythingIsDrawn) {
+  for (const char* help : {"--HELP", "-?", "/?", "/H", "-h", "--help"}) {
+    ProgramRun run({});
+    run.console.set_text_attr(12);
+    run.start({help, "-fnothing"});
+    EXPECT_EQ(run.result.status, 0) << help;
+    EXPECT_EQ(run.row(1), "VELMORA [-f<datafile>] [-n<name>] [-a<alias>] [-v<chatlevel>]") << help;
+    EXPECT_EQ(run.console.screen().cell(1, 1).attr, 7) << "not cleared in attribute 12: " << help;
+    EXPECT_EQ(run.console.screen().cursor_row(), 2) << help;
+    EXPECT_EQ(run.random.draws(), 0u) << help;
+  }
+}
+
+TEST(Startup, OnlyTheFirstArgumentAsksForHelp) {
+  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{{"-x", "--help"}, {"-HELP"}, {"?"}}) {
+    ProgramRun run(room_script(20), "Nimi\nNN\n");
+    run.console.add_keys(0, "q\r");
+    args.push_back("-f" + fixture_file());
+    run.start(args);
+    EXPECT_EQ(run.result.status, 0);
+    EXPECT_EQ(run.row(1).substr(0, 13), "Anna nimesi: ") << args[0];
+  }
+}
+
+TEST(Startup, PromptsFollowWhatTheCommandLineLeavesOut) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string first_row;  // the prompts shown, then the first loading line
+    std::string input_row;  // the alias shows in the input line
+  };
+  const std::string f = "-f" + fixture_file();
+  const Case cases[] = {
+      {{"-nTesti K\xc3\xa4ytt\xc3\xa4j\xc3\xa4", "-aTK", f}, "Ladataan kategoria TASOT...", "(101)TK         :"},
+      {{"-nTesti", "/aTK", f}, "Anna aliaksesi: Ladataan kategoria TASOT...", "(101)VASTAUS    :"},
+      {{f, "-aTK", "-n"}, "Anna nimesi: Ladataan kategoria TASOT...", "(101)TK         :"},
+      {{"-n", "Testi", "-aTK", f}, "Ladataan kategoria TASOT...", "(101)TK         :"},
+      {{"-nX", "-a", f}, "Anna aliaksesi: Ladataan kategoria TASOT...", "(101)VASTAUS    :"},
+      {{"-NX", "-AY", f}, "Anna nimesi: Anna aliaksesi: Ladataan kategoria TASOT...", "(101)VASTAUS    :"},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run(room_script(20), "VASTAUS\nVASTAUS\n");
+    run.console.add_keys(0, "q\r");
+    run.start(c.args);
+    EXPECT_EQ(run.row(1), c.first_row) << c.args[0];
+    EXPECT_EQ(run.row(run.console.screen().cursor_row()), c.input_row) << c.args[0];
+  }
+}
+
+TEST(Startup, EmptyAnswersLeaveAnEmptyAliasOfEightBlanks) {
+  ProgramRun run(room_script(20), "\n");  // Enter at the name prompt, then end of input at the alias prompt
+  run.console.add_keys(0, "q\r");
+  run.start({"-f" + fixture_file()});
+  EXPECT_EQ(run.row(1), "Anna nimesi: Anna aliaksesi: Ladataan kategoria TASOT...");
+  EXPECT_EQ(run.row(4), "(101)           :");
+}
+
+TEST(Startup, OverlongAnswersAreCutAndTheirRestDropped) {
+  ProgramRun run(room_script(20), std::string(100, 'n') + "\n" + "ABCDEFGHIJKLMNOP\n");
+  run.console.add_keys(0, "q\r");
+  run.start({"-f" + fixture_file()});
+  EXPECT_EQ(run.row(4), "(101)ABCDEFGHI    :");  // nine characters: the tag moves one column right
+}
+
+TEST(Startup, UnreadableDataFileEndsWithStatusOneAndOneErrorLine) {
+  ProgramRun run({});
+  run.start({"-nA", "-aB", "-f/nonexistent/velmora.dat"});
+  EXPECT_EQ(run.result.status, 1);
+  EXPECT_EQ(run.result.error.rfind("velmora: /nonexistent/velmora.dat", 0), 0u) << run.result.error;
+  EXPECT_EQ(run.random.draws(), 0u);
+}
+
+}  // namespace
+}  // namespace velmora
