@@ -57,8 +57,9 @@ Wait wait_for(int fd, int timeout_ms) {
   const int rc = poll(&p, 1, timeout_ms);
   if (rc < 0) return Wait::kInterrupted;
   if (rc == 0) return Wait::kTimeout;
-  if (p.revents & POLLIN) return Wait::kInput;
-  throw std::runtime_error("the terminal has gone away");
+  // A hung-up terminal reads as empty for ever; that ends the program rather than a wait for keys.
+  if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) throw std::runtime_error("the terminal has gone away");
+  return Wait::kInput;
 }
 
 }  // namespace

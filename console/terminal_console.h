@@ -27,7 +27,7 @@ class TerminalConsole : public ScreenConsole {
 
   void present() override;
   bool key_pending() override;
-  // Waits for a key; throws std::runtime_error when the terminal has gone away.
+  // Waits for a key. It and pause_ms throw std::runtime_error when the terminal has gone away.
   int read_key() override;
   void set_cursor_shape(int shape) override { cursor_shape_ = shape; }
   // Presents, then waits; keys typed meanwhile are read and kept for read_key.
@@ -37,8 +37,6 @@ class TerminalConsole : public ScreenConsole {
  private:
   TerminalConsole(int fd, int rows, RenderOptions options);
   void read_waiting_input();
-  // Waits up to timeout_ms (-1: no limit) for input; false when the wait ended without any.
-  bool wait_for_input(int timeout_ms);
   void follow_terminal_size();
 
   int fd_;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "console/terminal_console.h"
@@ -38,10 +39,15 @@ int main(int argc, char** argv) {
   console->write_text("%s!", row);
   console->write_text("keys:");
   console->set_cursor_shape(velmora::kCursorHidden);
-  for (;;) {
-    const int key = console->read_key();
-    if (key == 'q') break;
-    console->write_text(" %d", key);
+  try {
+    for (;;) {
+      const int key = console->read_key();
+      if (key == 'q') break;
+      console->write_text(" %d", key);
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "terminal_probe: %s\n", e.what());
+    return 1;
   }
   console->write_text(" bye");
   return 0;

@@ -144,4 +144,14 @@ keys Down
 wait_for '^keys: 0 72 0 80$'
 keys q
 expect_status 0
+# 5. The terminal goes away while the probe ignores SIGHUP: it must notice and end, not spin.
+start hangup 'trap "" HUP; "$probe" "$pidfile" 2>"$errfile"'
+pid=$(probe_pid)
+tm kill-session -t hangup
+deadline=$((SECONDS + 15))
+while kill -0 "$pid" 2>/dev/null; do
+  ((SECONDS < deadline)) || { kill "$pid"; fail "still running after its terminal went away"; }
+  sleep 0.1
+done
+grep -q 'the terminal has gone away' "$dir/hangup.err" || fail "no word of the terminal's end: $(cat "$dir/hangup.err")"
 echo "all terminal cases passed"
