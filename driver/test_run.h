@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -25,7 +27,8 @@ inline const char* const kFixture =
     "muu\n";
 
 inline std::string fixture_file() {
-  const std::string path = ::testing::TempDir() + "/startup_fixture.dat";
+  // One file per test process: ctest runs the tests side by side.
+  const std::string path = ::testing::TempDir() + "/startup_fixture_" + std::to_string(getpid()) + ".dat";
   std::ofstream(path, std::ios::binary) << kFixture;
   return path;
 }
