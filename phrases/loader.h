@@ -22,10 +22,11 @@ std::string describe(const LoadError& error);
 
 // Reads the file at path; writes "Ladataan kategoria %s...\n" for each category to standard output.
 // On a bad file returns nullopt with error filled in.
-std::optional<PhraseDatabase> load_phrase_database(const std::string& path, Streams& streams, LoadError& error);
+std::optional<PhraseDatabase> load_phrase_database(const std::string& path, Streams& streams,
+                                                   LoadError& error);
 
 // The same for the bytes of a file already in memory; file names the file in errors.
-std::optional<PhraseDatabase> load_phrase_bytes(std::string_view bytes, const std::string& file, Streams& streams,
-                                                LoadError& error);
+std::optional<PhraseDatabase> load_phrase_bytes(std::string_view bytes, const std::string& file,
+                                                Streams& streams, LoadError& error);
 
 }  // namespace velmora

@@ -12,8 +12,8 @@ struct Category {
   std::string name;             // the header's text before its first "=", exactly as written
   std::int32_t line_count = 0;  // the number from the header
   std::vector<std::string> lines;
-  int header_line = 0;              // physical line of the header in the file, from 1
-  std::vector<int> line_numbers;    // physical line of each phrase line
+  int header_line = 0;            // physical line of the header in the file, from 1
+  std::vector<int> line_numbers;  // physical line of each phrase line
 };
 
 struct PhraseDatabase {

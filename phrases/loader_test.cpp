@@ -1,0 +1,207 @@
+#include "phrases/loader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "phrases/phrase_test_support.h"
+
+namespace velmora {
+namespace {
+
+using phrase_test::bytes;
+using phrase_test::load_text;
+using phrase_test::summary;
+using phrase_test::ten_templates;
+
+// The ten templates as summary() shows them when the first stands on line `first`.
+std::string templates_summary(int first) {
+  std::string text;
+  for (int k = 0; k < 10; ++k) text += (k ? "|t" : "t") + std::to_string(k) + "@" + std::to_string(first + k);
+  return text;
+}
+const std::string kTemplatesSummary = templates_summary(3);
+
+// The example file: a comment, three categories, a blank line before the last.
+const std::string kExample =
+    ";comment\nKATEGORIAT=3\nTASOT=10\n" + ten_templates() + "TERVEHDYS=2\nmoi\nterve\n\nAIHEET=1\nsää\n";
+const std::string kExampleSummary =
+    "3: TASOT@3=10[" + templates_summary(4) + "] TERVEHDYS@14=2[moi@15|terve@16] AIHEET@18=1[s\x84\x84@19]";
+
+std::string crlf(std::string text) {
+  std::string out;
+  for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
+struct ValidCase {
+  const char* name;
+  std::string file;
+  std::string want;
+};
+
+TEST(Loader, ValidFiles) {
+  const std::string head = "K=2\nTASOT=10\n" + ten_templates();  // lines 1-12
+  const std::string longest_name(79, 'N');
+  const std::string longest_header = longest_name + "=1" + std::string(254 - 81, ' ');
+  const std::string longest_line(253, 'x');
+  const ValidCase cases[] = {
+      {"the example, LF", kExample, kExampleSummary},
+      {"the example, CR LF", crlf(kExample), kExampleSummary},
+      {"the example, last line without a line end", kExample.substr(0, kExample.size() - 1), kExampleSummary},
+      {"Ctrl-Z ends the file; what follows is never read", kExample + "\x1a" + "\xff\xfe\n=\n" + bytes("\0"),
+       kExampleSummary},
+      {"nothing after the last line of the last category is read",
+       kExample + "no equals here\n" + std::string(600, 'x') + "\n", kExampleSummary},
+      {"comments and blank lines between phrase lines are not counted",
+       head + "B=3\n;x\na\n\n\nb\n;;\n;" + std::string(400, 'c') + "\nc\n",
+       "2: TASOT@2=10[" + kTemplatesSummary + "] B@13=3[a@15|b@18|c@21]"},
+      {"a line of spaces and a ';' after a space are phrase lines", head + "B=2\n   \n ;x\n",
+       "2: TASOT@2=10[" + kTemplatesSummary + "] B@13=2[   @14| ;x@15]"},
+      {"a space before '=' stays in the name", head + "TERVEHDYS =1\nmoi\n",
+       "2: TASOT@2=10[" + kTemplatesSummary + "] TERVEHDYS @13=1[moi@14]"},
+      {"a CR inside a line is dropped; one after a dropped CR stays", head + "B=2\na\rb\r\na\r\rb\r\n",
+       "2: TASOT@2=10[" + kTemplatesSummary + "] B@13=2[ab@14|a\rb@15]"},
+      {"a line of one CR is empty", head + "B=1\n\r\nx\n",
+       "2: TASOT@2=10[" + kTemplatesSummary + "] B@13=1[x@15]"},
+      {"numbers: white space, a sign, text after the digits",
+       "K=  +2 categories\nTASOT=10 templates\n" + ten_templates() + "B=\t1x\nb\n",
+       "2: TASOT@2=10[" + kTemplatesSummary + "] B@13=1[b@14]"},
+      {"the name is everything before the first '='", head + "A=B=1\nx\n",
+       "2: TASOT@2=10[" + kTemplatesSummary + "] A@13=0[]"},
+      {"an empty name and an empty category", "K=3\nTASOT=10\n" + ten_templates() + "=1\nx\nTYHJ\x8E=0\n",
+       "3: TASOT@2=10[" + kTemplatesSummary + "] @13=1[x@14] TYHJ\x8E@15=0[]"},
+      {"the longest name, header and phrase line that fit",
+       head + longest_header + "\n" + longest_line + "\n",
+       "2: TASOT@2=10[" + kTemplatesSummary + "] " + longest_name + "@13=1[" + longest_line + "@14]"},
+      {"a NUL byte in a comment is skipped with it", head + bytes(";\0\nB=1\nb\n"),
+       "2: TASOT@2=10[" + kTemplatesSummary + "] B@14=1[b@15]"},
+  };
+  for (const ValidCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadError error;
+    const std::optional<PhraseDatabase> db = load_text(c.file, error);
+    ASSERT_TRUE(db) << describe(error);
+    EXPECT_EQ(summary(*db), c.want);
+  }
+}
+
+TEST(Loader, WritesOneLoadingLinePerCategoryInFileOrder) {
+  LoadError error;
+  std::string out;
+  ASSERT_TRUE(load_text(kExample, error, &out));
+  EXPECT_EQ(out,
+            "Ladataan kategoria TASOT...\nLadataan kategoria TERVEHDYS...\nLadataan kategoria AIHEET...\n");
+}
+
+TEST(Loader, Utf8FileLoadsToTheSameBytesAsItsCodePage437Twin) {
+  // "sää", "Öljy", "å" and "ÄITI" in code page 437 bytes, then in UTF-8.
+  const std::string cp437 = "K=2\nTASOT=10\n" + ten_templates() + "\x8EITI=2\ns\x84\x84\n\x99ljy \x86\n";
+  const std::string utf8 = "K=2\nTASOT=10\n" + ten_templates() + "ÄITI=2\nsää\nÖljy å\n";
+  LoadError error;
+  const std::optional<PhraseDatabase> from_cp437 = load_text(cp437, error);
+  const std::optional<PhraseDatabase> from_utf8 = load_text(utf8, error);
+  ASSERT_TRUE(from_cp437 && from_utf8);
+  EXPECT_EQ(summary(*from_utf8), summary(*from_cp437));
+  EXPECT_EQ(from_utf8->categories[1].lines[0], "s\x84\x84");
+
+  // A character code page 437 lacks becomes "?".
+  const std::optional<PhraseDatabase> euro =
+      load_text("K=2\nTASOT=10\n" + ten_templates() + "B=1\n5 €\n", error);
+  ASSERT_TRUE(euro);
+  EXPECT_EQ(euro->categories[1].lines[0], "5 ?");
+}
+
+struct BadCase {
+  const char* name;
+  std::string file;
+  std::string want;  // describe() of the error
+};
+
+TEST(Loader, RefusesBadFilesWithTheLineToBlame) {
+  const std::string head = "K=2\nTASOT=10\n" + ten_templates();  // lines 1-12
+  const BadCase cases[] = {
+      {"empty file", "",
+       "t.dat: no count line: the first line that is not a comment gives the number of "
+       "categories, as in KATEGORIAT=15"},
+      {"only comments", ";a\n\n;b",
+       "t.dat: no count line: the first line that is not a comment gives the number "
+       "of categories, as in KATEGORIAT=15"},
+      {"count line without '='", ";x\nKATEGORIAT 3\n",
+       "t.dat:2: the count line has no \"=\": it gives the number of categories, as in KATEGORIAT=15"},
+      {"count of 0", "K=0\n", "t.dat:1: the count line gives 0 categories; at least 1 is needed"},
+      {"count without digits", "K=kolme\n",
+       "t.dat:1: the count line gives 0 categories; at least 1 is needed"},
+      {"negative count", "K=-3\n", "t.dat:1: the count line gives -3 categories; at least 1 is needed"},
+      {"count line too long", "K=1" + std::string(251, ' ') + "\n",
+       "t.dat:1: the count line is 254 characters long; at most 253 fit"},
+      {"header without '='", head + "\nTERVEHDYS 2\nmoi\n",
+       "t.dat:14: the category header has no \"=\": it gives the name and the number of lines, as in "
+       "TERVEHDYS=12"},
+      {"negative line count", head + "B=-1\n", "t.dat:13: category \"B\" declares -1 lines"},
+      {"header too long though its name and number are fine", head + "B=1" + std::string(252, ' ') + "\nb\n",
+       "t.dat:13: the category header is 255 characters long; at most 254 fit"},
+      {"name too long", head + std::string(80, 'N') + "=1\nb\n",
+       "t.dat:13: the category name is 80 characters long; at most 79 fit"},
+      {"phrase line too long", head + "B=2\nb\n" + std::string(254, 'x') + "\n",
+       "t.dat:15: the phrase line is 254 characters long; at most 253 fit"},
+      {"NUL in a phrase line", head + bytes("B=1\nb\0b\n"), "t.dat:14: the phrase line holds a NUL byte"},
+      {"NUL in a header", head + bytes("B\0=1\nb\n"), "t.dat:13: the category header holds a NUL byte"},
+      {"NUL in the count line",
+       bytes("K=\0"
+             "1\n"),
+       "t.dat:1: the count line holds a NUL byte"},
+      {"first category with 9 lines", "K=1\nTASOT=9\n" + ten_templates(),
+       "t.dat:2: the first category, \"TASOT\", declares 9 lines; it needs 10, the templates of the chat "
+       "levels 0-9"},
+      {"file ends before a category", "K=3\nTASOT=10\n" + ten_templates() + "B=1\nb\n;end\n",
+       "t.dat:1: the count line declares 3 categories, but the file ends after 2"},
+      {"file ends inside a category", head + "B=5\nb\nb\n\n",
+       "t.dat:13: the file ends 3 lines short of category \"B\", which declares 5"},
+      {"Ctrl-Z ends the file inside a category",
+       head + "B=2\nb\n\x1a"
+              "b\n",
+       "t.dat:13: the file ends 1 lines short of category \"B\", which declares 2"},
+      {"a huge declared count in a small file", head + "B=2000000000\nb\n",
+       "t.dat:13: the file ends 1999999999 lines short of category \"B\", which declares 2000000000"},
+      {"a count beyond 32 bits saturates", "K=99999999999\nTASOT=10\n" + ten_templates(),
+       "t.dat:1: the count line declares 2147483647 categories, but the file ends after 1"},
+      {"a control byte in a name is shown as its glyph", head + "\x1b[31m=-1\n",
+       "t.dat:13: category \"←[31m\" declares -1 lines"},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadError error;
+    EXPECT_FALSE(load_text(c.file, error));
+    EXPECT_EQ(describe(error), c.want);
+  }
+}
+
+TEST(Loader, ReadsFilesAndNamesWhyOneCannotBeOpened) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "velmora_loader_test";
+  std::filesystem::create_directories(dir);
+  const std::string good = (dir / "good.dat").string();
+  std::ofstream(good, std::ios::binary) << crlf(kExample);
+
+  phrase_test::RecordingStreams streams;
+  LoadError error;
+  const std::optional<PhraseDatabase> db = load_phrase_database(good, streams, error);
+  ASSERT_TRUE(db) << describe(error);
+  EXPECT_EQ(summary(*db), kExampleSummary);
+
+  const std::string missing = (dir / "missing.dat").string();
+  const std::pair<std::string, std::string> cases[] = {
+      {missing, missing + ": cannot open: No such file or directory"},
+      {dir.string(), dir.string() + ": cannot open: Is a directory"},
+      {"",
+       "\"\": cannot open: No such file or directory (the name follows -f directly, as in -fVELMORA.DAT)"},
+  };
+  for (const auto& [path, want] : cases) {
+    EXPECT_FALSE(load_phrase_database(path, streams, error));
+    EXPECT_EQ(describe(error), want);
+  }
+}
+
+}  // namespace
+}  // namespace velmora
