@@ -74,22 +74,13 @@ std::optional<CheckOptions> parse_options(const std::vector<std::string>& args, 
   return options;
 }
 
-// describe() begins with the file name as given; what follows may quote data.
-void report_load_error(std::ostream& out, const LoadError& error, bool utf8) {
-  const std::string text = describe(error);
-  if (text.starts_with(error.file))
-    out << error.file << output_text(std::string_view(text).substr(error.file.size()), utf8) << '\n';
-  else
-    out << output_text(text, utf8) << '\n';
-}
-
 int check_file(const std::string& file, const CheckOptions& options, std::ostream& out, Random& random,
                bool utf8) {
   SilentStreams quiet;
   LoadError error;
   const std::optional<PhraseDatabase> db = load_phrase_database(file, quiet, error);
   if (!db) {
-    report_load_error(out, error, utf8);
+    out << describe(error) << '\n';  // the loader's text, shown exactly as the chat shows it
     return kCheckFailed;
   }
   const Diagnostics found = check_database(*db);
