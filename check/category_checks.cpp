@@ -68,8 +68,8 @@ std::vector<bool> endless_cycles(const PhraseDatabase& db, const CategoryGraph& 
   const Components components = strongly_connected_components(edges);
   std::vector<bool> endless(edges.size(), false);
   for (std::size_t c = 0; c < edges.size(); ++c)
-    endless[c] = !ends[c] && !graph.lines[c].empty() &&
-                 components.cyclic[static_cast<std::size_t>(components.of[c])];
+    endless[c] =
+        !ends[c] && !graph.lines[c].empty() && components.cyclic[static_cast<std::size_t>(components.of[c])];
   return endless;
 }
 
@@ -93,13 +93,16 @@ void check_categories(const PhraseDatabase& db, const CategoryGraph& graph, Diag
     const int line = category.header_line;
     const Category* takes_its_name = find_category(db, category.name);
     if (takes_its_name != &category) {
-      out.push_back({line, format_text("category \"%s\" is never reached: the one at line %d has the same name",
-                                       {category.name, takes_its_name->header_line})});
+      out.push_back(
+          {line, format_text("category \"%s\" is never reached: the one at line %d has the same name",
+                             {category.name, takes_its_name->header_line})});
     } else if (c != 0 && !reached[c]) {
-      out.push_back({line, format_text("category \"%s\" is not reached from any level template", {category.name})});
+      out.push_back(
+          {line, format_text("category \"%s\" is not reached from any level template", {category.name})});
     }
     if (endless[c])
-      out.push_back({line, format_text("category \"%s\" can only expand into itself without end", {category.name})});
+      out.push_back(
+          {line, format_text("category \"%s\" can only expand into itself without end", {category.name})});
     if (named[c] && category.lines.empty())
       out.push_back({line, format_text("category \"%s\" has no lines, so the macros naming it give nothing",
                                        {category.name})});

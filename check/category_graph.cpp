@@ -19,7 +19,8 @@ CategoryGraph build_category_graph(const PhraseDatabase& db) {
       const MacroScan scan = scan_macros(line);
       LineShape shape;
       shape.text_length = scan.text_length;
-      for (std::string_view name : scan.macros) shape.targets.push_back(category_index(db, find_category(db, name)));
+      for (std::string_view name : scan.macros)
+        shape.targets.push_back(category_index(db, find_category(db, name)));
       graph.lines[c].push_back(std::move(shape));
     }
   }

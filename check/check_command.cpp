@@ -105,7 +105,8 @@ int check_main(const std::vector<std::string>& args, std::ostream& out, std::ost
     return kCheckClean;
   }
   int status = kCheckClean;
-  for (const std::string& file : options->files) status = std::max(status, check_file(file, *options, out, random, utf8));
+  for (const std::string& file : options->files)
+    status = std::max(status, check_file(file, *options, out, random, utf8));
   out.flush();
   return status;
 }

@@ -7,7 +7,8 @@ namespace velmora {
 
 struct Components {
   std::vector<int> of;  // component number of each node
-  std::vector<bool> cyclic;  // per component: it holds a cycle (two or more nodes, or a node leading to itself)
+  std::vector<bool>
+      cyclic;  // per component: it holds a cycle (two or more nodes, or a node leading to itself)
 };
 
 // Iterative, so a chain of any length cannot exhaust the stack.

@@ -17,7 +17,9 @@ namespace {
 // Far beyond any real expansion, so sums of fan-outs can neither overflow nor look small.
 constexpr std::uint64_t kSaturated = std::uint64_t{1} << 60;
 
-std::uint64_t add(std::uint64_t a, std::uint64_t b) { return std::min(kSaturated, a + b); }
+std::uint64_t add(std::uint64_t a, std::uint64_t b) {
+  return std::min(kSaturated, a + b);
+}
 
 // The longest expansion, and the fewest matched macros an expansion that long needs.
 struct Longest {
@@ -98,7 +100,9 @@ std::uint64_t longest_sampled(const CategoryGraph& graph, const LineShape& shape
   return longest;
 }
 
-int as_int(std::uint64_t n) { return static_cast<int>(std::min<std::uint64_t>(n, std::numeric_limits<int>::max())); }
+int as_int(std::uint64_t n) {
+  return static_cast<int>(std::min<std::uint64_t>(n, std::numeric_limits<int>::max()));
+}
 
 }  // namespace
 

@@ -41,7 +41,8 @@ void check_lines(const PhraseDatabase& db, Diagnostics& out) {
       const std::string& line = category.lines[k];
       const int line_number = phrase_line_number(category, k);
       if (looks_like_comment(line))
-        out.push_back({line_number, "line begins with a space before \";\": it is a phrase line, not a comment"});
+        out.push_back(
+            {line_number, "line begins with a space before \";\": it is a phrase line, not a comment"});
       check_macros(db, line, line_number, out);
     }
   }

@@ -24,7 +24,8 @@ std::string sample_head(int number) {
 std::string message_rows(std::string_view message, bool utf8) {
   std::string out;
   std::size_t start = 0;
-  for (std::size_t brk = message.find("\r\n"); brk != std::string_view::npos; brk = message.find("\r\n", start)) {
+  for (std::size_t brk = message.find("\r\n"); brk != std::string_view::npos;
+       brk = message.find("\r\n", start)) {
     out += output_text(message.substr(start, brk - start), utf8);
     out += '\n';
     start = brk + 2;
@@ -42,7 +43,8 @@ void write_samples(std::ostream& out, const std::string& file, const PhraseDatab
   const int levels = static_cast<int>(std::min<std::size_t>(kLevelTemplates, templates.lines.size()));
   for (int level = 0; level < levels; ++level) {
     if (level > 0) out << '\n';
-    out << file << format_text(", level %d (line %d):\n",
+    out << file
+        << format_text(", level %d (line %d):\n",
                        {level, phrase_line_number(templates, static_cast<std::size_t>(level))});
     for (int i = 1; i <= count; ++i) {
       std::string message;
