@@ -1,0 +1,122 @@
+#include "phrases/expand.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "phrases/phrase_test_support.h"
+#include "phrases/wrap.h"
+
+namespace velmora {
+namespace {
+
+using phrase_test::load_valid;
+using phrase_test::ten_templates;
+
+// A nests B, B nests C; TYHJÄ (0x8E) has no lines; the empty name has two.
+const PhraseDatabase kNested =
+    load_valid("K=6\nTASOT=10\n" + ten_templates() +
+               "A=2\na1 @B@\na2\nB=3\nb1\nb2 @C@\nb3\nC=1\nc\nTYHJ\x8E=0\n=2\ne1\ne2\n");
+const PhraseDatabase kNoEmptyName = load_valid("K=2\nTASOT=10\n" + ten_templates() + "B=3\nb1\nb2\nb3\n");
+
+struct ExpandCase {
+  const char* name;
+  const PhraseDatabase& db;
+  std::string tmpl;
+  std::vector<int> draws;
+  std::string want;
+  std::size_t want_draws;
+};
+
+TEST(ExpandTemplate, ReplacesMacrosDrawingDepthFirst) {
+  const ExpandCase cases[] = {
+      {"no macros: copied unchanged", kNested, "mitä kuuluu?", {}, "mitä kuuluu?", 0},
+      {"unmatched macro: nothing, no draw", kNested, "a@X@b", {}, "ab", 0},
+      {"only an unmatched macro", kNested, "@X@", {}, "", 0},
+      {"letter case ignored", kNested, "@b@", {1}, "b2 c", 2},
+      {"the line is the draw modulo the count", kNested, "@B@", {5}, "b3", 1},
+      {"nested, depth first, in the order met", kNested, "@A@-@B@", {0, 1, 0, 2}, "a1 b2 c-b3", 4},
+      {"a category with no lines: nothing, no draw", kNested, "x@TYHJ\x8E@y", {}, "xy", 0},
+      {"a@@b reaches the empty-named category", kNested, "a@@b", {1}, "ae2b", 1},
+      {"a@@b without one", kNoEmptyName, "a@@b", {}, "ab", 0},
+      {"an unclosed @ is copied with the rest", kNested, "a@B@c@d e", {0}, "ab1c@d e", 1},
+      {"a lone @ at the end", kNested, "x@", {}, "x@", 0},
+      {"a space in the name is part of it", kNested, "@ B@", {}, "", 0},
+  };
+  for (const ExpandCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedRandom random(c.draws, 1000);
+    std::string out = "old";
+    expand_template(out, c.tmpl, c.db, random);
+    EXPECT_EQ(out, c.want);
+    EXPECT_EQ(random.draws(), c.want_draws);
+  }
+}
+
+struct BoundCase {
+  const char* name;
+  int count;               // categories in the file, the templates included
+  std::string categories;  // after the templates; "@first@" is expanded
+  std::string want;        // empty: only the bounds are checked
+  std::size_t want_draws;  // 0: at most kMaxMacros
+};
+
+TEST(ExpandTemplate, AnyDataEndsWithinTheBounds) {
+  std::string ab_cut;
+  while (ab_cut.size() < kMaxMessage) ab_cut += "ab";
+  ab_cut.resize(kMaxMessage);
+  const BoundCase cases[] = {
+      {"self-referring: 32 levels deep, then nothing", 2, "FIRST=1\n@FIRST@x\n", std::string(32, 'x'), 32},
+      {"doubling without text: stops at the 2,000th macro", 2, "FIRST=1\n@FIRST@@FIRST@\n", "", kMaxMacros},
+      {"doubling with text: cut at 493 characters", 2, "FIRST=1\nab@FIRST@@FIRST@\n", ab_cut, 0},
+      {"mutual recursion with unmatched macros", 3, "FIRST=1\n@X@@SECOND@@Y@\nSECOND=2\n@first@@first@z\nq\n",
+       "", 0},
+  };
+  for (const BoundCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PhraseDatabase db =
+        load_valid("K=" + std::to_string(c.count) + "\nTASOT=10\n" + ten_templates() + c.categories);
+    ScriptedRandom random({}, 0);
+    std::string out;
+    expand_template(out, "@first@", db, random);
+    EXPECT_LE(out.size(), kMaxMessage);
+    EXPECT_LE(random.draws(), static_cast<std::size_t>(kMaxMacros));
+    if (!c.want.empty()) {
+      EXPECT_EQ(out, c.want);
+    }
+    if (c.want_draws != 0) {
+      EXPECT_EQ(random.draws(), c.want_draws);
+    }
+  }
+}
+
+TEST(ExpandTemplate, AFullMessageDrawsNothingMore) {
+  ScriptedRandom random({0, 0}, 0);
+  std::string out;
+  expand_template(out, std::string(492, 'x') + "@A@@B@", kNested, random);
+  EXPECT_EQ(out, std::string(492, 'x') + "a");  // "a1 @B@" cut after its first character
+  EXPECT_EQ(random.draws(), 1u);
+}
+
+TEST(RenderLevelMessage, AppendsTheLevelsMessageAndWrapsOnlyIt) {
+  const std::string words = "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll";  // 59
+  std::string templates;
+  for (int k = 0; k < 10; ++k) templates += k == 7 ? "@S@ @S@\n" : "taso " + std::to_string(k) + "\n";
+  const PhraseDatabase db = load_valid("K=2\nTASOT=10\n" + templates + "S=2\n" + words + "\nmoi\n");
+  const std::string head(18, 'h');
+
+  ScriptedRandom random({0, 1});
+  std::string line = head;
+  render_level_message(line, 7, db, random);
+  std::string message = words + " moi";  // 63 characters: broken at its last space, at 59
+  wrap_message(message);
+  EXPECT_EQ(line, head + message);
+  EXPECT_EQ(line, head + words + "\r\n" + std::string(17, ' ') + " moi");
+
+  line = "x";
+  render_level_message(line, 3, db, random);
+  EXPECT_EQ(line, "xtaso 3");
+}
+
+}  // namespace
+}  // namespace velmora
