@@ -32,26 +32,38 @@ std::vector<bool> reached_from_templates(const PhraseDatabase& db, const Categor
   return reached;
 }
 
-// A category can end when one of its lines leads only to categories that can end, to empty ones or to none.
+// A category can end when one of its lines leads only to categories that can end, to empty ones or to
+// none. Worked out from the lines that end at once, so each macro is looked at a bounded number of times.
 std::vector<bool> can_end(const CategoryGraph& graph) {
-  std::vector<bool> ends(graph.lines.size(), false);
-  bool changed = true;
-  while (changed) {
-    changed = false;
-    for (std::size_t c = 0; c < graph.lines.size(); ++c) {
-      if (ends[c]) continue;
-      for (const LineShape& shape : graph.lines[c]) {
-        const bool line_ends = std::all_of(shape.targets.begin(), shape.targets.end(), [&](int t) {
-          return t == kNoCategory || graph.lines[static_cast<std::size_t>(t)].empty() ||
-                 ends[static_cast<std::size_t>(t)];
-        });
-        if (line_ends) {
-          ends[c] = true;
-          changed = true;
-          break;
-        }
+  struct LineRef {
+    std::size_t category, line;
+  };
+  const std::size_t n = graph.lines.size();
+  std::vector<std::vector<std::size_t>> waiting(n);  // per category, the lines still waiting for it
+  std::vector<std::vector<LineRef>> waiters(n);      // per category, every line whose macros name it
+  std::vector<bool> ends(n, false);
+  std::vector<std::size_t> todo;
+  auto mark = [&](std::size_t c) {
+    if (ends[c]) return;
+    ends[c] = true;
+    todo.push_back(c);
+  };
+  for (std::size_t c = 0; c < n; ++c) {
+    waiting[c].assign(graph.lines[c].size(), 0);
+    for (std::size_t k = 0; k < graph.lines[c].size(); ++k) {
+      for (int t : graph.lines[c][k].targets) {
+        if (t == kNoCategory || graph.lines[static_cast<std::size_t>(t)].empty()) continue;
+        ++waiting[c][k];
+        waiters[static_cast<std::size_t>(t)].push_back({c, k});
       }
+      if (waiting[c][k] == 0) mark(c);
     }
+  }
+  while (!todo.empty()) {
+    const std::size_t t = todo.back();
+    todo.pop_back();
+    for (const LineRef& ref : waiters[t])
+      if (--waiting[ref.category][ref.line] == 0) mark(ref.category);
   }
   return ends;
 }

@@ -1,6 +1,8 @@
 #include "check/category_graph.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "check/macro_scan.h"
 
@@ -12,6 +14,13 @@ int category_index(const PhraseDatabase& db, const Category* category) {
 }
 
 CategoryGraph build_category_graph(const PhraseDatabase& db) {
+  // Data names the same few categories again and again: each name is looked up once.
+  std::unordered_map<std::string_view, int> looked_up;
+  auto lookup = [&](std::string_view name) {
+    const auto [at, added] = looked_up.try_emplace(name, kNoCategory);
+    if (added) at->second = category_index(db, find_category(db, name));
+    return at->second;
+  };
   CategoryGraph graph;
   graph.lines.resize(db.categories.size());
   for (std::size_t c = 0; c < db.categories.size(); ++c) {
@@ -19,8 +28,7 @@ CategoryGraph build_category_graph(const PhraseDatabase& db) {
       const MacroScan scan = scan_macros(line);
       LineShape shape;
       shape.text_length = scan.text_length;
-      for (std::string_view name : scan.macros)
-        shape.targets.push_back(category_index(db, find_category(db, name)));
+      for (std::string_view name : scan.macros) shape.targets.push_back(lookup(name));
       graph.lines[c].push_back(std::move(shape));
     }
   }
