@@ -84,8 +84,10 @@ int check_file(const std::string& file, const CheckOptions& options, std::ostrea
     return kCheckFailed;
   }
   const Diagnostics found = check_database(*db);
+  // Findings quote data as glyphs in UTF-8 wherever they go, as the loader's messages do, so an
+  // editor reading them gets readable names and no byte of data acts as a control code.
   for (const Diagnostic& d : found)
-    out << file << ':' << d.line << ": warning: " << output_text(d.text, utf8) << '\n';
+    out << file << ':' << d.line << ": warning: " << output_text(d.text, true) << '\n';
   if (options.samples > 0) write_samples(out, file, *db, options.samples, random, utf8);
   return found.empty() ? kCheckClean : kCheckWarnings;
 }
