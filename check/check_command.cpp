@@ -7,20 +7,13 @@
 #include "check/check_database.h"
 #include "check/output_text.h"
 #include "check/samples.h"
+#include "check/silent_streams.h"
 #include "phrases/loader.h"
 
 namespace velmora {
 namespace {
 
 constexpr const char* kProgram = "velmora-check: ";
-
-// The loader's "Ladataan kategoria" lines are the chat's start-up talk; the checker keeps quiet.
-class SilentStreams : public Streams {
- public:
-  void write_out(std::string_view) override {}
-  void flush_out() override {}
-  bool read_answer(std::string&, std::size_t) override { return false; }
-};
 
 struct CheckOptions {
   int samples = 0;

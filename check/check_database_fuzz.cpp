@@ -6,21 +6,11 @@
 
 #include "check/check_database.h"
 #include "check/samples.h"
+#include "check/silent_streams.h"
 #include "phrases/loader.h"
 
-namespace {
-
-class SilentStreams : public velmora::Streams {
- public:
-  void write_out(std::string_view) override {}
-  void flush_out() override {}
-  bool read_answer(std::string&, std::size_t) override { return false; }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  SilentStreams streams;
+  velmora::SilentStreams streams;
   velmora::LoadError error;
   const std::optional<velmora::PhraseDatabase> db = velmora::load_phrase_bytes(
       std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.dat", streams, error);
