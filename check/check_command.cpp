@@ -34,7 +34,10 @@ std::optional<CheckOptions> parse_options(const std::vector<std::string>& args, 
   bool only_files = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (only_files || arg.size() < 2 || arg[0] != '-') {
+    if (arg.empty()) {
+      problem = "a FILE name is empty";  // the loader's hint for an empty name speaks of the chat's -f
+      return std::nullopt;
+    } else if (only_files || arg.size() < 2 || arg[0] != '-') {
       options.files.push_back(arg);
     } else if (arg == "--") {
       only_files = true;

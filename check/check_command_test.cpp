@@ -172,6 +172,7 @@ TEST(CheckCommand, UsageErrors) {
       {{"-s-1", clean}, "-s needs a number of 0 or more, not \"-1\""},
       {{"-s", "99999999999", clean}, "-s needs a number of 0 or more, not \"99999999999\""},
       {{"-q", clean}, "unknown option -q"},
+      {{clean, ""}, "a FILE name is empty"},
   };
   for (const auto& c : cases) {
     const CheckRun r = run(c.args);
