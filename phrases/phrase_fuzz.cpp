@@ -1,0 +1,67 @@
+// Arbitrary bytes as a phrase data file: loading, expanding every level and wrapping must neither
+// crash nor hang, and messages must keep their bounds and wrap into rows that fit.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "phrases/expand.h"
+#include "phrases/loader.h"
+#include "phrases/phrase_test_support.h"
+#include "phrases/wrap.h"
+
+namespace {
+
+// The rows of a wrapped message fit the message column and hold exactly the message's characters.
+void check_wrapped(const std::string& message) {
+  std::string wrapped = message;
+  velmora::wrap_message(wrapped);
+  std::string joined;
+  std::size_t start = 0;
+  for (bool first = true;; first = false) {
+    const std::size_t end = wrapped.find("\r\n", start);
+    std::string_view row =
+        std::string_view(wrapped).substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!first) {
+      if (row.substr(0, 17) != std::string(17, ' ')) __builtin_trap();
+      row.remove_prefix(17);
+    }
+    if (row.size() > velmora::kMessageWidth) __builtin_trap();
+    joined += row;
+    if (end == std::string::npos) break;
+    start = end + 2;
+  }
+  if (joined != message) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  velmora::phrase_test::RecordingStreams streams;
+  velmora::LoadError error;
+  const std::optional<velmora::PhraseDatabase> db =
+      velmora::load_phrase_bytes(bytes, "fuzz.dat", streams, error);
+  if (!db) {
+    if (error.what.empty()) __builtin_trap();
+    (void)velmora::describe(error);
+    return 0;
+  }
+  if (db->categories.empty() || db->categories.front().lines.size() < 10) __builtin_trap();
+
+  velmora::SeededRandom random(size);
+  for (int level = 0; level < 10; ++level) {
+    std::string message;
+    velmora::expand_template(message, velmora::level_template(*db, level), *db, random);
+    if (message.size() > velmora::kMaxMessage) __builtin_trap();
+    if (message.find('\n') == std::string::npos) check_wrapped(message);
+    std::string line(18, 'h');
+    velmora::render_level_message(line, level, *db, random);
+  }
+  // The whole input as a template too: any text, macros of any name.
+  std::string message;
+  velmora::expand_template(message, bytes.substr(0, 600), *db, random);
+  if (message.size() > velmora::kMaxMessage) __builtin_trap();
+  velmora::wrap_message(message);
+  return 0;
+}
