@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The real program in a real terminal: tmux at 80x25, a private server, keys sent as a user types them.
+# usage: program_tmux_test.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+velmora=$build/velmora
+dir=$(mktemp -d)
+sock=$dir/tmux.sock
+tm() { tmux -S "$sock" "$@"; }
+cleanup() { tm kill-server 2>/dev/null || true; rm -rf "$dir"; }
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- screen:" >&2
+  tm capture-pane -p -t t >&2 || true
+  exit 1
+}
+screen() { tm capture-pane -p -t t; }
+# wait_for REGEX [SECONDS]: until a row of the screen matches
+wait_for() {
+  local deadline=$((SECONDS + ${2:-10}))
+  until screen | grep -qE -- "$1"; do
+    ((SECONDS < deadline)) || fail "no row matching '$1'"
+    sleep 0.1
+  done
+}
+keys() { tm send-keys -t t "$@"; }
+
+start_shell() {
+  tm kill-server 2>/dev/null || true
+  tm -f /dev/null new-session -d -x 80 -y 25 -s t \
+    "env -i HOME=$dir TERM=xterm-256color LANG=C.UTF-8 PATH=/usr/bin:/bin PS1='$ ' bash --norc --noprofile"
+  wait_for '^\$ '
+  keys "cd $1" Enter
+}
+# After the program ends: its status, and the terminal mode it left.
+check_after() {
+  wait_for "^STATUS=$1\$" 10
+  grep -q -- ' icanon' "$dir/stty.txt" || fail "icanon not restored"
+  grep -q -- ' echo ' "$dir/stty.txt" || fail "echo not restored"
+  [ "$(tm display -p -t t '#{cursor_flag}')" = 1 ] || fail "cursor left hidden"
+}
+run_line() { keys "$1; echo STATUS=\$?; stty -a > $dir/stty.txt" Enter; }
+
+# 1. Prompts, lines arriving, typing, an addressed line, the Up arrow, quit.
+start_shell "$dir"
+run_line "$velmora -f$build/VELMORA.DAT"
+wait_for '^Anna nimesi: '
+keys "Testi K" "ä" "ytt" "ä" "j" "ä" Enter
+wait_for '^Anna aliaksesi: '
+keys TK Enter
+wait_for '^Ladataan kategoria '
+wait_for '^\(101\)TK         : ' 5
+wait_for '^\( ?[0-9]+\) ' 8
+# The input line stays under the newest transcript line.
+rows=$(screen | grep -n . | tail -n 2)
+echo "$rows" | tail -n 1 | grep -qE '^[0-9]+:\(101\)TK' || fail "input line is not the last row"
+start=$SECONDS
+count_lines() { screen | grep -cE '^\( ?[0-9]+\) ' || true; }
+before=$(count_lines)
+sleep 6
+after=$(count_lines)
+((after - before >= 2 && after - before <= 12)) || fail "$((after - before)) lines in $((SECONDS - start)) s"
+
+keys hei
+wait_for '^\(101\)TK         : hei$'
+keys BSpace
+wait_for '^\(101\)TK         : he$'
+keys Enter
+wait_for '^\(101\)TK         : he$'
+keys '5>moi' Enter
+wait_for '^\(101\)TK           5> moi$'
+keys Up
+wait_for '^INCREASED VIRTUAL CHAR LEVEL TO 1$'
+keys quit Enter
+check_after 0
+
+# 2. Ctrl-C ends it at once, terminal restored.
+start_shell "$dir"
+run_line "$velmora -nA -aB -f$build/VELMORA.DAT"
+wait_for '^\(101\)B          : '
+keys C-c
+check_after 130
+
+# 3. An installed copy, run from another working directory without -f.
+cmake --install "$build" --prefix "$dir/prefix" >/dev/null
+[ -f "$dir/prefix/share/velmora/VELMORA.DAT" ] || fail "data file not installed"
+[ -f "$dir/prefix/share/man/man6/velmora.6" ] || fail "man page not installed"
+mkdir -p "$dir/elsewhere"
+start_shell "$dir/elsewhere"
+run_line "$dir/prefix/bin/velmora -nA -aB"
+wait_for '^Ladataan kategoria '
+wait_for '^\(101\)B          : '
+keys q Enter
+check_after 0
+
+# 4. No terminal at all: one line on standard error, status 1.
+out=$(setsid "$velmora" -nA -aB </dev/null 2>&1 >/dev/null) && fail "ran without a terminal"
+[ "$(printf '%s\n' "$out" | wc -l)" = 1 ] || fail "not one line: $out"
+out=$(TERM=dumb "$velmora" -nA -aB 2>&1 </dev/null) && fail "ran on a dumb terminal"
+echo "passed"
