@@ -1,6 +1,5 @@
 #include "driver/command_line.h"
 
-#include <limits>
 
 #include "console/cp437.h"
 #include "room/input_line.h"
@@ -28,21 +27,6 @@ std::string identity_text(std::string_view text, std::size_t limit) {
 bool is_help_request(std::string_view argument) {
   return argument == "/?" || argument == "-?" || equals_ignoring_case(argument, "/h") ||
          equals_ignoring_case(argument, "-h") || equals_ignoring_case(argument, "--help");
-}
-
-std::int32_t parse_decimal(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  std::int64_t value = 0;
-  constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10 + (text[i] - '0');
-    if (value > kLimit) value = kLimit;
-  }
-  if (negative) return static_cast<std::int32_t>(-value);
-  return static_cast<std::int32_t>(std::min(value, kLimit - 1));
 }
 
 void parse_arguments(const std::vector<std::string>& args, RunState& state, Levels& levels) {

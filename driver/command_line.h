@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/decimal.h"
 #include "driver/run_state.h"
 #include "room/roster.h"
 
@@ -15,10 +16,6 @@ inline constexpr const char* kUsageLine = "VELMORA [-f<datafile>] [-n<name>] [-a
 
 // "/?" or "-?" exactly, or "/h", "-h", "--help" in any letter case.
 bool is_help_request(std::string_view argument);
-
-// Decimal number: leading white space and one sign, digits up to the first non-digit, 0 without
-// digits, saturating at the signed 32-bit range.
-std::int32_t parse_decimal(std::string_view text);
 
 // Walks the options (-f, -n with its following words, -a, -v applied to levels at once); anything
 // else is ignored. Names and aliases are outside text, cut to their limits; the file name is kept whole.

@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <system_error>
 
 namespace velmora {
 namespace {
+
+constexpr const char* kTooLarge = "larger than 256 MiB, too large for a phrase data file";
 
 std::string system_reason(int error_number) {
   return std::generic_category().message(error_number);
@@ -43,8 +45,13 @@ bool read_file_bytes(const std::string& path, std::string& bytes, std::string& r
       reason = "cannot open: " + system_reason(EISDIR);
       return false;
     }
-    if (S_ISREG(status.st_mode) && status.st_size > 0)
-      bytes.reserve(std::min(static_cast<std::size_t>(status.st_size), kMaxFileBytes + 1));
+    if (S_ISREG(status.st_mode) && status.st_size > 0) {
+      if (static_cast<std::uintmax_t>(status.st_size) > kMaxFileBytes) {
+        reason = kTooLarge;
+        return false;
+      }
+      bytes.reserve(static_cast<std::size_t>(status.st_size));
+    }
   }
   bytes.clear();
   char buffer[1 << 16];
@@ -57,7 +64,7 @@ bool read_file_bytes(const std::string& path, std::string& bytes, std::string& r
     }
     if (got == 0) return true;
     if (bytes.size() + static_cast<std::size_t>(got) > kMaxFileBytes) {
-      reason = "larger than 256 MiB, too large for a phrase data file";
+      reason = kTooLarge;
       return false;
     }
     bytes.append(buffer, static_cast<std::size_t>(got));

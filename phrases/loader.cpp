@@ -17,11 +17,22 @@ constexpr std::size_t kMaxPhraseLine = 253;
 constexpr std::size_t kMaxName = 79;
 constexpr std::int32_t kLevelTemplates = 10;
 
+std::string lines(std::int64_t n) {
+  return std::to_string(n) + (n == 1 ? " line" : " lines");
+}
+
 // A name from the file as its glyphs in UTF-8, so that no byte of it reaches the terminal as a control code.
 std::string quoted(std::string_view name) {
   std::string text = "\"";
   for (char c : name) text += cp437_glyph_utf8(static_cast<std::uint8_t>(c));
   return text + "\"";
+}
+
+// Editors that save UTF-8 may put a byte order mark first. It is no character of the text, and left
+// in it would turn a first comment line into the count line.
+std::string_view without_byte_order_mark(std::string_view bytes) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  return bytes.starts_with(kMark) ? bytes.substr(kMark.size()) : bytes;
 }
 
 struct Loading {
@@ -84,21 +95,21 @@ struct Loading {
       return fail(header->number, "the category name is " + std::to_string(category.name.size()) +
                                       " characters long; at most " + std::to_string(kMaxName) + " fit");
     if (category.line_count < 0)
-      return fail(header->number, "category " + quoted(category.name) + " declares " +
-                                      std::to_string(category.line_count) + " lines");
+      return fail(header->number,
+                  "category " + quoted(category.name) + " declares " + lines(category.line_count));
     if (index == 0 && category.line_count < kLevelTemplates)
       return fail(header->number, "the first category, " + quoted(category.name) + ", declares " +
-                                      std::to_string(category.line_count) +
-                                      " lines; it needs 10, the templates of the chat levels 0-9");
+                                      lines(category.line_count) +
+                                      "; it needs 10, the templates of the chat levels 0-9");
     streams.write_out(format_text("Ladataan kategoria %s...\n", {category.name}));
 
     // Lines are kept as they arrive: the declared count is only trusted once the lines are there.
     for (std::int32_t k = 0; k < category.line_count; ++k) {
       std::optional<DataLine> line = read_data_line(data);
       if (!line)
-        return fail(header->number, "the file ends " + std::to_string(category.line_count - k) +
-                                        " lines short of category " + quoted(category.name) +
-                                        ", which declares " + std::to_string(category.line_count));
+        return fail(header->number, "the file ends " + lines(category.line_count - k) +
+                                        " short of category " + quoted(category.name) + ", which declares " +
+                                        std::to_string(category.line_count));
       if (!check_line(*line, kMaxPhraseLine, "the phrase line")) return false;
       category.lines.push_back(std::move(line->text));
       category.line_numbers.push_back(line->number);
@@ -119,13 +130,14 @@ std::string describe(const LoadError& error) {
 std::optional<PhraseDatabase> load_phrase_bytes(std::string_view bytes, const std::string& file,
                                                 Streams& streams, LoadError& error) {
   // Text mode ends the file at Ctrl-Z, so only what stands before it decides whether the file is UTF-8.
-  const std::string text = outside_text_to_cp437(before_end_of_file_mark(bytes));
+  const std::string text = outside_text_to_cp437(before_end_of_file_mark(without_byte_order_mark(bytes)));
   Loading loading{DataText{text}, file, streams, error};
   PhraseDatabase db;
   int count_line = 0;
   if (!loading.load_count(db, count_line)) return std::nullopt;
   for (std::int32_t i = 0; i < db.count; ++i)
     if (!loading.load_category(db, count_line)) return std::nullopt;
+  index_categories(db);
   return db;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "phrases/file_bytes.h"
 #include "phrases/phrase_test_support.h"
 
 namespace velmora {
@@ -49,6 +50,7 @@ TEST(Loader, ValidFiles) {
   const ValidCase cases[] = {
       {"the example, LF", kExample, kExampleSummary},
       {"the example, CR LF", crlf(kExample), kExampleSummary},
+      {"the example in UTF-8 with a byte order mark", "\xEF\xBB\xBF" + kExample, kExampleSummary},
       {"the example, last line without a line end", kExample.substr(0, kExample.size() - 1), kExampleSummary},
       {"Ctrl-Z ends the file; what follows is never read", kExample + "\x1a" + "\xff\xfe\n=\n" + bytes("\0"),
        kExampleSummary},
@@ -106,6 +108,17 @@ TEST(Loader, Utf8FileLoadsToTheSameBytesAsItsCodePage437Twin) {
   EXPECT_EQ(summary(*from_utf8), summary(*from_cp437));
   EXPECT_EQ(from_utf8->categories[1].lines[0], "s\x84\x84");
 
+  // Lengths count characters, not UTF-8 bytes: 253 ä fit in a phrase line.
+  const std::string many_a = [] {
+    std::string text;
+    for (int i = 0; i < 253; ++i) text += "ä";
+    return text;
+  }();
+  const std::optional<PhraseDatabase> long_line =
+      load_text("K=2\nTASOT=10\n" + ten_templates() + "B=1\n" + many_a + "\n", error);
+  ASSERT_TRUE(long_line) << describe(error);
+  EXPECT_EQ(long_line->categories[1].lines[0], std::string(253, '\x84'));
+
   // A character code page 437 lacks becomes "?".
   const std::optional<PhraseDatabase> euro =
       load_text("K=2\nTASOT=10\n" + ten_templates() + "B=1\n5 €\n", error);
@@ -162,7 +175,7 @@ TEST(Loader, RefusesBadFilesWithTheLineToBlame) {
       {"Ctrl-Z ends the file inside a category",
        head + "B=2\nb\n\x1a"
               "b\n",
-       "t.dat:13: the file ends 1 lines short of category \"B\", which declares 2"},
+       "t.dat:13: the file ends 1 line short of category \"B\", which declares 2"},
       {"a huge declared count in a small file", head + "B=2000000000\nb\n",
        "t.dat:13: the file ends 1999999999 lines short of category \"B\", which declares 2000000000"},
       {"a count beyond 32 bits saturates", "K=99999999999\nTASOT=10\n" + ten_templates(),
@@ -191,7 +204,11 @@ TEST(Loader, ReadsFilesAndNamesWhyOneCannotBeOpened) {
   EXPECT_EQ(summary(*db), kExampleSummary);
 
   const std::string missing = (dir / "missing.dat").string();
+  const std::string huge = (dir / "huge.dat").string();  // sparse: refused before it is read
+  std::ofstream(huge, std::ios::binary).close();
+  std::filesystem::resize_file(huge, kMaxFileBytes + 1);
   const std::pair<std::string, std::string> cases[] = {
+      {huge, huge + ": larger than 256 MiB, too large for a phrase data file"},
       {missing, missing + ": cannot open: No such file or directory"},
       {dir.string(), dir.string() + ": cannot open: Is a directory"},
       {"",
@@ -201,6 +218,7 @@ TEST(Loader, ReadsFilesAndNamesWhyOneCannotBeOpened) {
     EXPECT_FALSE(load_phrase_database(path, streams, error));
     EXPECT_EQ(describe(error), want);
   }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -16,7 +16,27 @@ bool same_name(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+std::size_t FoldedNameHash::operator()(std::string_view name) const {
+  std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(fold_ascii(c))) * 1099511628211ULL;
+  return static_cast<std::size_t>(hash);
+}
+
+bool FoldedNameEqual::operator()(std::string_view a, std::string_view b) const {
+  return same_name(a, b);
+}
+
+void index_categories(PhraseDatabase& db) {
+  db.first_by_name.clear();
+  for (std::size_t i = 0; i < db.categories.size(); ++i)
+    db.first_by_name.try_emplace(db.categories[i].name, i);
+}
+
 const Category* find_category(const PhraseDatabase& db, std::string_view name) {
+  if (!db.first_by_name.empty()) {
+    const auto found = db.first_by_name.find(name);
+    return found == db.first_by_name.end() ? nullptr : &db.categories[found->second];
+  }
   for (const Category& c : db.categories)
     if (same_name(c.name, name)) return &c;
   return nullptr;
