@@ -14,6 +14,11 @@ void MemoryConsole::add_keys(std::int64_t at_ms, std::string_view text) {
   for (char c : text) add_key(at_ms, static_cast<unsigned char>(c));
 }
 
+void MemoryConsole::pause_ms(int ms) {
+  now_ms_ += ms;
+  if (now_ms_ > time_limit_ms_) throw TimeLimitPassed();
+}
+
 bool MemoryConsole::key_pending() { return !keys_.empty() && keys_.front().at_ms <= now_ms_; }
 
 int MemoryConsole::read_key() {

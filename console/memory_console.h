@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,10 @@ namespace velmora {
 // read_key found no key scripted at all: a real console would wait for ever.
 struct NoMoreKeys : std::runtime_error {
   NoMoreKeys() : std::runtime_error("read_key with no key left in the script") {}
+};
+
+struct TimeLimitPassed : std::runtime_error {
+  TimeLimitPassed() : std::runtime_error("the memory console's time limit passed") {}
 };
 
 class MemoryConsole : public ScreenConsole {
@@ -35,7 +40,9 @@ class MemoryConsole : public ScreenConsole {
   // Takes the next due key; with none due, the clock jumps to the next scripted one.
   int read_key() override;
   void set_cursor_shape(int shape) override { cursor_shape_ = shape; }
-  void pause_ms(int ms) override { now_ms_ += ms; }
+  // Past the time limit a pause throws: a test whose program never ends fails instead of hanging.
+  void pause_ms(int ms) override;
+  void set_time_limit_ms(std::int64_t limit) { time_limit_ms_ = limit; }
   void speaker_tone(int freq) override { tones_.push_back({now_ms_, freq}); }
 
   std::int64_t now_ms() const { return now_ms_; }
@@ -50,6 +57,7 @@ class MemoryConsole : public ScreenConsole {
   };
   std::deque<Key> keys_;  // sorted by time
   std::int64_t now_ms_ = 0;
+  std::int64_t time_limit_ms_ = std::numeric_limits<std::int64_t>::max();
   int cursor_shape_ = kCursorNormal;
   std::vector<Tone> tones_;
 };

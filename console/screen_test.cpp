@@ -69,3 +69,72 @@ TEST(Screen, ClearUsesCurrentAttributeAndHomesCursor) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(Screen, DrawnBytesTakeTheCurrentAttributeAndWrap) {
+  Screen screen(25, 7);
+  screen.set_attr(0x9E);
+  screen.write(std::string(81, 'x') + std::string(1, '\0') + "\x01\xff");
+  EXPECT_EQ(screen.cell(80, 1), (Cell{'x', 0x9E}));
+  EXPECT_EQ(screen.cell(1, 2), (Cell{'x', 0x9E}));
+  EXPECT_EQ(screen.cell(2, 2), (Cell{0, 0x9E}));
+  EXPECT_EQ(screen.cell(3, 2), (Cell{1, 0x9E}));
+  EXPECT_EQ(screen.cell(4, 2), (Cell{0xFF, 0x9E}));
+  EXPECT_EQ(screen.cell(5, 2), (Cell{' ', 7}));
+}
+
+TEST(Screen, MovesOffTheScreenStopAtItsEdge) {
+  Screen screen(25, 7);
+  screen.move_cursor(0, 99);
+  EXPECT_EQ(screen.cursor_column(), 1);
+  EXPECT_EQ(screen.cursor_row(), 25);
+  screen.move_cursor(81, -3);
+  EXPECT_EQ(screen.cursor_column(), 80);
+  EXPECT_EQ(screen.cursor_row(), 1);
+}
+
+TEST(Screen, ClearForgetsScrollsButNotRings) {
+  Screen screen(2, 7);
+  screen.write("\n\n\n\a");
+  EXPECT_EQ(screen.scrolls(), 2);
+  screen.clear();
+  EXPECT_EQ(screen.scrolls(), 0);
+  EXPECT_EQ(screen.rings(), 1);
+  EXPECT_TRUE(screen.cleared());
+  screen.reset_counts();
+  EXPECT_FALSE(screen.cleared());
+  EXPECT_EQ(screen.rings(), 0);
+}
+
+TEST(Screen, ResizeKeepsTheRowsUpToTheCursor) {
+  const struct {
+    const char* name;
+    int rows, cursor_row, new_rows;
+    int want_cursor_row;
+    char want_top;  // the letter of the row now on top; rows hold 'a', 'b', ... from the top
+  } cases[] = {
+      {"shrink with the cursor at the bottom", 5, 5, 3, 3, 'c'},
+      {"shrink with the cursor near the top", 5, 2, 3, 2, 'a'},
+      {"grow", 3, 3, 5, 3, 'a'},
+  };
+  for (const auto& c : cases) {
+    Screen screen(c.rows, 7);
+    for (int row = 1; row <= c.rows; ++row) {
+      screen.move_cursor(1, row);
+      screen.put(static_cast<std::uint8_t>('a' + row - 1));
+    }
+    screen.move_cursor(1, c.cursor_row);
+    screen.resize(c.new_rows);
+    EXPECT_EQ(screen.rows(), c.new_rows) << c.name;
+    EXPECT_EQ(screen.cursor_row(), c.want_cursor_row) << c.name;
+    EXPECT_EQ(screen.cell(1, 1).ch, c.want_top) << c.name;
+    EXPECT_EQ(screen.cell(1, c.new_rows).ch,
+              c.new_rows > c.rows ? ' ' : static_cast<char>(c.want_top + c.new_rows - 1))
+        << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace velmora

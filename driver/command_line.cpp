@@ -1,7 +1,7 @@
 #include "driver/command_line.h"
 
-
 #include "console/cp437.h"
+#include "console/decimal.h"
 #include "room/input_line.h"
 
 namespace velmora {

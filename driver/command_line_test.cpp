@@ -4,24 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <limits>
 
 #include "driver/data_file.h"
 
 namespace velmora {
 namespace {
-
-TEST(CommandLine, ParseDecimal) {
-  const std::pair<const char*, std::int32_t> cases[] = {
-      {"3", 3},           {"-20", -20},         {"  +7x", 7},        {"\t-0", 0},
-      {"", 0},            {"abc", 0},           {"--5", 0},          {"12 3", 12},
-      {"2147483647", std::numeric_limits<std::int32_t>::max()},
-      {"2147483648", std::numeric_limits<std::int32_t>::max()},
-      {"-2147483648", std::numeric_limits<std::int32_t>::min()},
-      {"-99999999999999999999999", std::numeric_limits<std::int32_t>::min()},
-  };
-  for (const auto& [text, value] : cases) EXPECT_EQ(parse_decimal(text), value) << text;
-}
 
 TEST(CommandLine, HelpRequests) {
   for (const char* yes : {"/?", "-?", "/h", "/H", "-h", "-H", "--help", "--HELP", "--Help"})

@@ -98,7 +98,7 @@ TEST(Startup, OverlongAnswersAreCutAndTheirRestDropped) {
   ProgramRun run(room_script(20), std::string(100, 'n') + "\n" + "ABCDEFGHIJKLMNOP\n");
   run.console.add_keys(0, "q\r");
   run.start({"-f" + fixture_file()});
-  EXPECT_EQ(run.row(4), "(101)ABCDEFGHI    :");  // nine characters: the tag moves one column right
+  EXPECT_EQ(run.row(4), "(101)ABCDEFGHI   :");  // nine characters push the tag one column right
 }
 
 TEST(Startup, UnreadableDataFileEndsWithStatusOneAndOneErrorLine) {

@@ -44,7 +44,9 @@ inline std::string trimmed(std::string row) {
 
 struct ProgramRun {
   explicit ProgramRun(std::vector<int> script, std::string stdin_text = "")
-      : in(std::move(stdin_text)), random(std::move(script)) {}
+      : in(std::move(stdin_text)), random(std::move(script)) {
+    console.set_time_limit_ms(10 * 60 * 1000);
+  }
 
   RunResult start(std::vector<std::string> args) {
     return result = run_velmora(args, console, streams, random, "");

@@ -1,5 +1,8 @@
 #include "phrases/loader.h"
 
+#include <cstdint>
+#include <string>
+
 #include "console/cp437.h"
 #include "console/decimal.h"
 #include "console/text_format.h"
@@ -17,6 +20,7 @@ constexpr std::size_t kMaxPhraseLine = 253;
 constexpr std::size_t kMaxName = 79;
 constexpr std::int32_t kLevelTemplates = 10;
 
+// "1 line", "3 lines".
 std::string lines(std::int64_t n) {
   return std::to_string(n) + (n == 1 ? " line" : " lines");
 }

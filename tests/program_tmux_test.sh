@@ -7,16 +7,20 @@ velmora=$build/velmora
 dir=$(mktemp -d)
 sock=$dir/tmux.sock
 tm() { tmux -S "$sock" "$@"; }
-cleanup() { tm kill-server 2>/dev/null || true; rm -rf "$dir"; }
+cleanup() {
+  tm kill-server 2>/dev/null || true
+  sleep 0.2
+  rm -rf "$dir" 2>/dev/null || true
+}
 trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*" >&2
   echo "--- screen:" >&2
-  tm capture-pane -p -t t >&2 || true
+  tm capture-pane -p -t "$sess" >&2 || true
   exit 1
 }
-screen() { tm capture-pane -p -t t; }
+screen() { tm capture-pane -p -t "$sess"; }
 # wait_for REGEX [SECONDS]: until a row of the screen matches
 wait_for() {
   local deadline=$((SECONDS + ${2:-10}))
@@ -25,13 +29,14 @@ wait_for() {
     sleep 0.1
   done
 }
-keys() { tm send-keys -t t "$@"; }
+keys() { tm send-keys -t "$sess" "$@"; }
 
+sess=
 start_shell() {
-  tm kill-server 2>/dev/null || true
-  tm -f /dev/null new-session -d -x 80 -y 25 -s t \
+  sess=s$((${sess#s} + 1))
+  tm -f /dev/null new-session -d -x 80 -y 25 -s "$sess" \
     "env -i HOME=$dir TERM=xterm-256color LANG=C.UTF-8 PATH=/usr/bin:/bin PS1='$ ' bash --norc --noprofile"
-  wait_for '^\$ '
+  wait_for '^\$'
   keys "cd $1" Enter
 }
 # After the program ends: its status, and the terminal mode it left.
@@ -39,19 +44,19 @@ check_after() {
   wait_for "^STATUS=$1\$" 10
   grep -q -- ' icanon' "$dir/stty.txt" || fail "icanon not restored"
   grep -q -- ' echo ' "$dir/stty.txt" || fail "echo not restored"
-  [ "$(tm display -p -t t '#{cursor_flag}')" = 1 ] || fail "cursor left hidden"
+  [ "$(tm display -p -t "$sess" '#{cursor_flag}')" = 1 ] || fail "cursor left hidden"
 }
 run_line() { keys "$1; echo STATUS=\$?; stty -a > $dir/stty.txt" Enter; }
 
 # 1. Prompts, lines arriving, typing, an addressed line, the Up arrow, quit.
 start_shell "$dir"
 run_line "$velmora -f$build/VELMORA.DAT"
-wait_for '^Anna nimesi: '
+wait_for '^Anna nimesi:'
 keys "Testi K" "ä" "ytt" "ä" "j" "ä" Enter
-wait_for '^Anna aliaksesi: '
+wait_for '^Anna aliaksesi:'
 keys TK Enter
 wait_for '^Ladataan kategoria '
-wait_for '^\(101\)TK         : ' 5
+wait_for '^\(101\)TK         :' 5
 wait_for '^\( ?[0-9]+\) ' 8
 # The input line stays under the newest transcript line.
 rows=$(screen | grep -n . | tail -n 2)
@@ -70,7 +75,7 @@ wait_for '^\(101\)TK         : he$'
 keys Enter
 wait_for '^\(101\)TK         : he$'
 keys '5>moi' Enter
-wait_for '^\(101\)TK           5> moi$'
+wait_for '^\(101\)TK        5> moi$'
 keys Up
 wait_for '^INCREASED VIRTUAL CHAR LEVEL TO 1$'
 keys quit Enter
@@ -78,9 +83,11 @@ check_after 0
 
 # 2. Ctrl-C ends it at once, terminal restored.
 start_shell "$dir"
-run_line "$velmora -nA -aB -f$build/VELMORA.DAT"
-wait_for '^\(101\)B          : '
+keys "$velmora -nA -aB -f$build/VELMORA.DAT" Enter
+wait_for '^\(101\)B          :'
 keys C-c
+# An interactive shell drops the rest of a command line whose program SIGINT ended: ask it afterwards.
+keys "echo STATUS=\$?; stty -a > $dir/stty.txt" Enter
 check_after 130
 
 # 3. An installed copy, run from another working directory without -f.
@@ -91,7 +98,7 @@ mkdir -p "$dir/elsewhere"
 start_shell "$dir/elsewhere"
 run_line "$dir/prefix/bin/velmora -nA -aB"
 wait_for '^Ladataan kategoria '
-wait_for '^\(101\)B          : '
+wait_for '^\(101\)B          :'
 keys q Enter
 check_after 0
 

@@ -1,0 +1,51 @@
+#include "console/cp437.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+TEST(Cp437, EveryByteToItsGlyphAndBack) {
+  for (int b = 1; b < 256; ++b) {
+    const char32_t glyph = cp437_to_unicode(static_cast<std::uint8_t>(b));
+    EXPECT_EQ(unicode_to_cp437(glyph), b) << "byte " << b;
+    EXPECT_GE(glyph, 0x20u) << "byte " << b << " would reach the terminal as a control code";
+    EXPECT_FALSE(glyph >= 0x7F && glyph < 0xA0) << "byte " << b;
+    // A glyph pasted back in as outside text is that byte again.
+    EXPECT_EQ(outside_text_to_cp437(cp437_glyph_utf8(static_cast<std::uint8_t>(b))),
+              std::string(1, static_cast<char>(b)))
+        << "byte " << b;
+  }
+  EXPECT_EQ(cp437_to_unicode(0), U' ');
+  EXPECT_EQ(unicode_to_cp437(U' '), 32);
+}
+
+TEST(Cp437, KnownGlyphs) {
+  const struct {
+    std::uint8_t byte;
+    const char* utf8;
+  } cases[] = {{1, "☺"},    {7, "•"},    {27, "←"},   {127, "⌂"},  {0x84, "ä"},      {0x94, "ö"}, {0x8E, "Ä"},
+               {0xB0, "░"}, {0xC9, "╔"}, {0xE1, "ß"}, {0xFE, "■"}, {0xFF, "\u00a0"}, {'A', "A"}};
+  for (const auto& c : cases) EXPECT_EQ(cp437_glyph_utf8(c.byte), c.utf8) << int{c.byte};
+}
+
+TEST(Cp437, OutsideText) {
+  const struct {
+    const char* name;
+    std::string in, want;
+  } cases[] = {
+      {"ASCII stays", "Testi /aTK", "Testi /aTK"},
+      {"UTF-8 Finnish", "K\xc3\xa4ytt\xc3\xa4j\xc3\xa4 \xc3\x96", "K\x84ytt\x84j\x84 \x99"},
+      {"characters code page 437 lacks", "\xe2\x82\xac \xc5\x81", "? ?"},
+      {"Latin-1 bytes are code page 437 already", "K\xe4yt", "K\xe4yt"},
+      {"code page 437 bytes stay", "K\x84ytt\x84j\x84", "K\x84ytt\x84j\x84"},
+      {"valid and invalid mixed: taken as it is", "\xc3\xa4\x84", "\xc3\xa4\x84"},
+      {"overlong form is not UTF-8", "\xc0\xa4", "\xc0\xa4"},
+      {"cut-off character is not UTF-8", "a\xc3", "a\xc3"},
+      {"empty", "", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(outside_text_to_cp437(c.in), c.want) << c.name;
+}
+
+}  // namespace
+}  // namespace velmora

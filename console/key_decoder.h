@@ -1,0 +1,47 @@
+// Turns the bytes a terminal sends for keys into the codes of read_key. Pure: it is fed bytes and
+// the time, so the lone-Escape rule can be tested without waiting.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+class KeyDecoder {
+ public:
+  // An Escape, or any unfinished sequence, that has had nothing after it for this long is complete.
+  static constexpr std::int64_t kEscapeWaitMs = 50;
+
+  // Bytes read from the terminal at now_ms.
+  void feed(std::string_view bytes, std::int64_t now_ms);
+  // The terminal was seen to have nothing more to read at now_ms: ends a sequence waited on too long.
+  void quiet(std::int64_t now_ms);
+  // When an unfinished sequence is waiting: the time at which quiet() would complete it.
+  std::optional<std::int64_t> deadline() const;
+
+  bool has_key() const { return !keys_.empty(); }
+  std::size_t keys_waiting() const { return keys_.size(); }
+  // The next code; an extended key is 0 followed by its scan code. Only when has_key().
+  int take_key();
+
+ private:
+  void step(unsigned char byte);
+  void end_pending();
+  void finish_escape_sequence();
+  void finish_alt(unsigned char byte);
+  void finish_utf8();
+  void emit(int code) { keys_.push_back(code); }
+  void emit_scan(int scan);
+
+  enum class State { kGround, kEscape, kCsi, kSs3, kUtf8, kSkipUtf8 };
+  State state_ = State::kGround;
+  std::string sequence_;  // bytes after ESC, or of the UTF-8 character, so far
+  int utf8_left_ = 0;
+  std::int64_t pending_since_ = 0;
+  std::deque<int> keys_;
+};
+
+}  // namespace velmora

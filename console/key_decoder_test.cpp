@@ -1,0 +1,137 @@
+#include "console/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+// One read from the terminal: its bytes and the time; an empty read is the terminal seen quiet.
+struct Read {
+  std::string bytes;
+  std::int64_t at_ms;
+};
+
+struct DecodeCase {
+  const char* name;
+  std::vector<Read> reads;
+  std::vector<int> want;
+};
+
+std::vector<int> decode(const std::vector<Read>& reads) {
+  KeyDecoder decoder;
+  for (const Read& r : reads) {
+    if (r.bytes.empty()) {
+      decoder.quiet(r.at_ms);
+    } else {
+      decoder.feed(r.bytes, r.at_ms);
+    }
+  }
+  std::vector<int> codes;
+  while (decoder.has_key()) codes.push_back(decoder.take_key());
+  return codes;
+}
+
+TEST(KeyDecoder, SequencesToCodes) {
+  const DecodeCase cases[] = {
+      {"plain letters", {{"aZ", 0}}, {'a', 'Z'}},
+      {"CR is Enter", {{"\r", 0}}, {13}},
+      {"LF stays itself", {{"\n", 0}}, {10}},
+      {"DEL is Backspace", {{"\x7f", 0}}, {8}},
+      {"^H is Backspace", {{"\b", 0}}, {8}},
+      {"Tab", {{"\t", 0}}, {9}},
+      {"Ctrl-D stays itself", {{"\x04", 0}}, {4}},
+      {"NUL is 0, 3", {{std::string(1, '\0'), 0}}, {0, 3}},
+      {"CSI Up", {{"\x1b[A", 0}}, {0, 0x48}},
+      {"CSI Down", {{"\x1b[B", 0}}, {0, 0x50}},
+      {"SS3 Up", {{"\x1bOA", 0}}, {0, 0x48}},
+      {"SS3 Down", {{"\x1bOB", 0}}, {0, 0x50}},
+      {"Left, Right", {{"\x1b[D\x1b[C", 0}}, {0, 0x4B, 0, 0x4D}},
+      {"Home, End as letters", {{"\x1b[H\x1b[F\x1bOH\x1bOF", 0}}, {0, 0x47, 0, 0x4F, 0, 0x47, 0, 0x4F}},
+      {"Insert Delete PgUp PgDn",
+       {{"\x1b[2~\x1b[3~\x1b[5~\x1b[6~", 0}},
+       {0, 0x52, 0, 0x53, 0, 0x49, 0, 0x51}},
+      {"Home End as numbers", {{"\x1b[1~\x1b[4~\x1b[7~\x1b[8~", 0}}, {0, 0x47, 0, 0x4F, 0, 0x47, 0, 0x4F}},
+      {"F1 SS3, F5 F10 F11 F12",
+       {{"\x1bOP\x1b[15~\x1b[21~\x1b[23~\x1b[24~", 0}},
+       {0, 0x3B, 0, 0x3F, 0, 0x44, 0, 0x85, 0, 0x86}},
+      {"Linux console F1 F5", {{"\x1b[[A\x1b[[E", 0}}, {0, 0x3B, 0, 0x3F}},
+      {"Ctrl+Up", {{"\x1b[1;5A", 0}}, {0, 0x8D}},
+      {"Shift+Up is Up", {{"\x1b[1;2A", 0}}, {0, 0x48}},
+      {"Alt+Down", {{"\x1b[1;3B", 0}}, {0, 0xA0}},
+      {"Ctrl+Alt+Left is Alt", {{"\x1b[1;7D", 0}}, {0, 0x9B}},
+      {"Ctrl+PgDn", {{"\x1b[6;5~", 0}}, {0, 0x76}},
+      {"Shift+F1, Ctrl+F12", {{"\x1b[1;2P\x1b[24;5~", 0}}, {0, 0x54, 0, 0x8A}},
+      {"Shift+Tab", {{"\x1b[Z", 0}}, {0, 0x0F}},
+      {"Alt+letter", {{"\x1bx", 0}}, {0, 0x2D}},
+      {"Alt+capital is the same key", {{"\x1bQ", 0}}, {0, 0x10}},
+      {"Alt+digit",
+       {{"\x1b"
+         "1",
+         0}},
+       {0, 0x78}},
+      {"Alt+Backspace", {{"\x1b\x7f", 0}}, {0, 0x0E}},
+      {"Alt+character with no PC code", {{"\x1b!a", 0}}, {'a'}},
+      {"Alt+a non-ASCII character",
+       {{"\x1b\xc3\xa4"
+         "b",
+         0}},
+       {'b'}},
+      {"UTF-8 a-umlaut", {{"\xc3\xa4", 0}}, {132}},
+      {"UTF-8 smiley is its byte", {{"\xe2\x98\xba", 0}}, {1}},
+      {"UTF-8 with no code page glyph",
+       {{"\xe2\x82\xac"
+         "x",
+         0}},
+       {'x'}},
+      {"lone continuation byte", {{"\x80x", 0}}, {'x'}},
+      {"invalid lead byte", {{"\xff\xc0\xc1x", 0}}, {'x'}},
+      {"overlong form", {{"\xe0\x80\xa4x", 0}}, {'x'}},
+      {"surrogate", {{"\xed\xa0\x80x", 0}}, {'x'}},
+      {"character cut short", {{"\xc3x", 0}}, {'x'}},
+      {"unknown CSI swallowed whole", {{"\x1b[?1;2;3$yq", 0}}, {'q'}},
+      {"unknown CSI letter", {{"\x1b[5Jq", 0}}, {'q'}},
+      {"unknown tilde number", {{"\x1b[99~q", 0}}, {'q'}},
+      {"focus report swallowed", {{"\x1b[I\x1b[O", 0}}, {}},
+      {"unknown SS3", {{"\x1bO\x7fq", 0}}, {8, 'q'}},
+      {"a control byte breaks a sequence off", {{"\x1b[1\r", 0}}, {13}},
+      {"sequence split across reads", {{"\x1b", 0}, {"[", 10}, {"1;5", 20}, {"A", 30}}, {0, 0x8D}},
+      {"character split across reads", {{"\xc3", 0}, {"\xa4", 5}}, {132}},
+      {"Escape then a key after a quiet 50 ms", {{"\x1b", 0}, {"", 50}, {"[A", 60}}, {27, '[', 'A'}},
+      {"no quiet seen: still one sequence", {{"\x1b", 0}, {"[A", 500}}, {0, 0x48}},
+      {"Escape not yet complete at 49 ms", {{"\x1b", 0}, {"", 49}}, {}},
+      {"Escape complete at 50 ms", {{"\x1b", 0}, {"", 30}, {"", 50}}, {27}},
+      {"the wait runs from the last byte", {{"\x1b", 0}, {"[", 40}, {"", 80}, {"A", 85}}, {0, 0x48}},
+      {"two Escapes", {{"\x1b\x1b", 0}, {"", 60}}, {27, 27}},
+      {"Escape before an arrow", {{"\x1b\x1b[A", 0}}, {27, 0, 0x48}},
+      {"ESC [ alone is Alt+[", {{"\x1b[", 0}, {"", 50}}, {0, 0x1A}},
+      {"ESC O alone is Alt+O", {{"\x1bO", 0}, {"", 50}}, {0, 0x18}},
+      {"unfinished sequence dropped", {{"\x1b[12", 0}, {"", 50}, {"x", 60}}, {'x'}},
+      {"unfinished character dropped", {{"\xe2\x98", 0}, {"", 50}, {"x", 60}}, {'x'}},
+  };
+  for (const DecodeCase& c : cases) EXPECT_EQ(decode(c.reads), c.want) << c.name;
+}
+
+TEST(KeyDecoder, DeadlineFollowsThePendingSequence) {
+  KeyDecoder decoder;
+  EXPECT_FALSE(decoder.deadline());
+  decoder.feed("\x1b", 100);
+  EXPECT_EQ(decoder.deadline(), 150);
+  decoder.feed("[", 120);
+  EXPECT_EQ(decoder.deadline(), 170);
+  decoder.feed("A", 130);
+  EXPECT_FALSE(decoder.deadline());
+}
+
+TEST(KeyDecoder, OverlongSequenceIsSwallowedWhole) {
+  std::string bytes = "\x1b[";
+  bytes += std::string(1000, '1');
+  bytes += "Aq";
+  EXPECT_EQ(decode({{bytes, 0}}), std::vector<int>{'q'});
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,287 @@
+#include "console/renderer.h"
+
+#include <algorithm>
+#include <array>
+
+namespace velmora {
+namespace {
+
+std::string csi(int n, char final) {
+  std::string s = "\x1b[";
+  if (n != 1) s += std::to_string(n);
+  s += final;
+  return s;
+}
+
+std::string cursor_position(int column, int row) {
+  std::string s = "\x1b[";
+  if (row != 1 || column != 1) s += std::to_string(row);
+  if (column != 1) s += ";" + std::to_string(column);
+  return s + "H";
+}
+
+std::string vertical_move(int from, int to) {
+  if (to > from)
+    return to - from <= 3 ? std::string(static_cast<std::size_t>(to - from), '\n') : csi(to - from, 'B');
+  if (to < from) return csi(from - to, 'A');
+  return {};
+}
+
+void keep_shorter(std::optional<std::string>& best, std::optional<std::string> candidate) {
+  if (candidate && (!best || candidate->size() < best->size())) best = std::move(candidate);
+}
+
+// A rewrite of unchanged cells is shorter than a cursor move only for a few of them.
+constexpr int kLongestRewrite = 4;
+// A run of blanks this long is erased rather than written.
+constexpr int kShortestErase = 8;
+
+}  // namespace
+
+Renderer::Renderer(RenderOptions options) : options_(options), glyphs_(make_glyph_table(options.utf8)) {}
+
+void Renderer::invalidate() {
+  known_ = false;
+  pen_.reset();
+  cursor_known_ = false;
+  cursor_shown_.reset();
+}
+
+void Renderer::set_columns(int columns) {
+  if (columns == options_.columns) return;
+  options_.columns = columns;
+  invalidate();
+}
+
+int Renderer::width() const {
+  return std::clamp(options_.columns, 1, Screen::kColumns);
+}
+
+Renderer::Look Renderer::look_of(const Cell& cell) const {
+  Look look{cell.ch == 0 ? std::uint8_t{' '} : cell.ch, pen_of_attr(cell.attr, options_.colour)};
+  if (is_blank(look)) look.pen = Pen{0, look.pen.bg, false};
+  return look;
+}
+
+bool Renderer::pen_shows(const Look& look) const {
+  if (!pen_) return false;
+  return is_blank(look) ? pen_->bg == look.pen.bg : *pen_ == look.pen;
+}
+
+bool Renderer::model_row_blank(int row) const {
+  for (int column = 1; column <= width(); ++column)
+    if (!(model(column, row) == Look{})) return false;
+  return true;
+}
+
+// The background most of the blanks in these rows have: the one to erase or scroll in with. On a
+// terminal wider than the screen an erase would colour the columns beyond it, so there it is the
+// terminal's own.
+Pen Renderer::common_blank_pen(const Screen& screen, int first_row, int last_row) const {
+  if (options_.columns > Screen::kColumns) return Pen{};
+  std::array<int, 256> counts{};
+  for (int row = first_row; row <= last_row; ++row)
+    for (int column = 1; column <= width(); ++column) {
+      const Look look = look_of(screen.cell(column, row));
+      if (is_blank(look)) ++counts[look.pen.bg];
+    }
+  const auto most = std::max_element(counts.begin(), counts.end());
+  return Pen{0, static_cast<std::uint8_t>(most - counts.begin()), false};
+}
+
+void Renderer::use_pen(const Pen& pen) {
+  out_ += pen_change(pen_, pen);
+  pen_ = pen;
+}
+
+// Erasing and scrolling fill cells with the background alone, so the foreground may stay.
+void Renderer::use_background(const Pen& pen) {
+  if (!pen_ || pen_->bg != pen.bg) use_pen(pen);
+}
+
+std::string Renderer::rewrite_gap(const Screen& screen, int from, int to, int row) const {
+  std::string bytes;
+  if (to - from > kLongestRewrite) return {};
+  for (int column = from; column < to; ++column) {
+    const Look look = look_of(screen.cell(column, row));
+    if (!(model(column, row) == look) || !pen_shows(look)) return {};
+    bytes += glyphs_[look.byte];
+  }
+  return bytes;
+}
+
+std::string Renderer::horizontal_move(const Screen& screen, int from, int to, int row) const {
+  if (from == to) return {};
+  std::optional<std::string> best;
+  if (to > from) {
+    keep_shorter(best, csi(to - from, 'C'));
+    if (std::string gap = rewrite_gap(screen, from, to, row); !gap.empty()) keep_shorter(best, gap);
+  } else {
+    keep_shorter(best, csi(from - to, 'D'));
+  }
+  if (to == 1) {
+    keep_shorter(best, std::string("\r"));
+  } else {
+    keep_shorter(best, "\r" + csi(to - 1, 'C'));
+    if (std::string gap = rewrite_gap(screen, 1, to, row); !gap.empty()) keep_shorter(best, "\r" + gap);
+  }
+  return *best;
+}
+
+void Renderer::move_to(const Screen& screen, int column, int row) {
+  if (cursor_known_ && cursor_column_ == column && cursor_row_ == row) return;
+  std::string best = cursor_position(column, row);
+  if (cursor_known_) {
+    std::string relative =
+        vertical_move(cursor_row_, row) + horizontal_move(screen, cursor_column_, column, row);
+    if (relative.size() < best.size()) best = std::move(relative);
+  }
+  out_ += best;
+  cursor_known_ = true;
+  cursor_column_ = column;
+  cursor_row_ = row;
+}
+
+void Renderer::erase_all(const Pen& pen) {
+  use_background(pen);
+  out_ += "\x1b[H\x1b[2J";
+  std::fill(model_.begin(), model_.end(), Look{' ', Pen{0, pen.bg, false}});
+  known_ = true;
+  cursor_known_ = true;
+  cursor_column_ = cursor_row_ = 1;
+}
+
+// Line feeds on the bottom row, the way the terminal puts lines into its scrollback.
+void Renderer::scroll(const Screen& screen, int count) {
+  const Pen pen = common_blank_pen(screen, rows_ - count + 1, rows_);
+  move_to(screen, cursor_known_ ? cursor_column_ : 1, rows_);
+  use_background(pen);
+  out_.append(static_cast<std::size_t>(count), '\n');
+  const auto shift = static_cast<std::ptrdiff_t>(count) * Screen::kColumns;
+  std::move(model_.begin() + shift, model_.end(), model_.begin());
+  std::fill(model_.end() - shift, model_.end(), Look{' ', Pen{0, pen.bg, false}});
+}
+
+void Renderer::draw_cell(const Screen& screen, int column, int row) {
+  const Look look = look_of(screen.cell(column, row));
+  move_to(screen, column, row);
+  if (!pen_shows(look)) use_pen(look.pen);
+  out_ += glyphs_[look.byte];
+  model(column, row) = look;
+  // With autowrap off the cursor stays in the last column; not every terminal agrees, so it is
+  // placed again before anything else is drawn.
+  if (++cursor_column_ > width()) cursor_known_ = false;
+}
+
+void Renderer::draw_row(const Screen& screen, int row) {
+  const int last_column = width();
+  int last_changed = last_column;
+  while (last_changed >= 1 && model(last_changed, row) == look_of(screen.cell(last_changed, row)))
+    --last_changed;
+  for (int column = 1; column <= last_changed;) {
+    const Look look = look_of(screen.cell(column, row));
+    if (model(column, row) == look) {
+      ++column;
+      continue;
+    }
+    if (!is_blank(look)) {
+      draw_cell(screen, column, row);
+      ++column;
+      continue;
+    }
+    int run = 1;
+    while (column + run <= last_column && look_of(screen.cell(column + run, row)) == look) ++run;
+    const bool to_row_end = column + run > last_column;
+    const bool may_erase_to_end = options_.columns <= Screen::kColumns || look.pen.bg == 0;
+    if (to_row_end && may_erase_to_end && last_changed - column >= 3) {
+      move_to(screen, column, row);
+      if (!pen_shows(look)) use_pen(look.pen);
+      out_ += "\x1b[K";
+      std::fill(&model(column, row), &model(last_column, row) + 1, look);
+      return;
+    }
+    if (run >= kShortestErase) {
+      move_to(screen, column, row);
+      if (!pen_shows(look)) use_pen(look.pen);
+      out_ += "\x1b[" + std::to_string(run) + "X";
+      std::fill(&model(column, row), &model(column + run - 1, row) + 1, look);
+      column += run;
+      continue;
+    }
+    draw_cell(screen, column, row);
+    ++column;
+  }
+}
+
+std::string Renderer::frame(Screen& screen, bool cursor_shown, bool bell) {
+  out_.clear();
+  if (screen.rows() != rows_) {
+    rows_ = screen.rows();
+    model_.assign(static_cast<std::size_t>(rows_) * Screen::kColumns, Look{});
+    known_ = false;
+  }
+  bell = bell || screen.rings() > 0;
+  if (!started_) {
+    bool untouched =
+        !screen.cleared() && !bell && cursor_shown && screen.cursor_column() == 1 && screen.cursor_row() == 1;
+    for (int row = 1; untouched && row <= rows_; ++row)
+      for (int column = 1; untouched && column <= Screen::kColumns; ++column)
+        untouched = screen.cell(column, row) == Cell{};
+    if (untouched) {
+      screen.reset_counts();
+      return {};
+    }
+    // The user's earlier output goes up into the scrollback: as many line feeds as there are rows,
+    // from whatever row the cursor is on, push out exactly the rows down to the cursor's.
+    started_ = true;
+    invalidate();
+    out_ += "\x1b[?7l";
+    use_pen(Pen{});
+    out_ += '\r';
+    out_.append(static_cast<std::size_t>(rows_), '\n');
+    erase_all(common_blank_pen(screen, 1, rows_));
+  } else if (!known_) {
+    out_ += "\x1b[?7l";
+    erase_all(common_blank_pen(screen, 1, rows_));
+  } else if (screen.cleared()) {
+    // What was shown goes up into the scrollback, as the shell's output did at the start.
+    int last_content = rows_;
+    while (last_content >= 1 && model_row_blank(last_content)) --last_content;
+    if (last_content > 0) {
+      move_to(screen, 1, rows_);
+      use_pen(Pen{});
+      out_.append(static_cast<std::size_t>(last_content), '\n');
+    }
+    erase_all(common_blank_pen(screen, 1, rows_));
+  } else if (screen.scrolls() > 0) {
+    scroll(screen, std::min(screen.scrolls(), rows_));
+  }
+
+  for (int row = 1; row <= rows_; ++row) draw_row(screen, row);
+  move_to(screen, std::min(screen.cursor_column(), width()), screen.cursor_row());
+  if (cursor_shown_ != cursor_shown) {
+    out_ += cursor_shown ? "\x1b[?25h" : "\x1b[?25l";
+    cursor_shown_ = cursor_shown;
+  }
+  if (bell) out_ += '\a';
+  screen_cursor_row_ = screen.cursor_row();
+  screen.reset_counts();
+  return out_;
+}
+
+std::string Renderer::exit_bytes() const {
+  if (!started_) return {};
+  std::string bytes = "\x1b[m";
+  // The shell's prompt goes on the row after the lowest one holding anything, at or below the cursor.
+  int last_content = known_ ? rows_ : 0;
+  if (known_)
+    while (last_content >= screen_cursor_row_ && model_row_blank(last_content)) --last_content;
+  if (!known_ || last_content >= screen_cursor_row_) {
+    bytes += cursor_position(1, known_ ? last_content : rows_) + "\r\n";
+  } else {
+    bytes += cursor_position(1, screen_cursor_row_);
+  }
+  return bytes + "\x1b[?7h\x1b[?25h";
+}
+
+}  // namespace velmora

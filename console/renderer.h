@@ -1,0 +1,98 @@
+// Brings a terminal from what it shows to what a Screen holds, in as few bytes as it can: the
+// scrolls as real scrolls (so the lines go into the terminal's scrollback), then only the changed
+// cells, then the cursor, then at most one bell. It only makes bytes; the caller writes them.
+//
+// Every escape sequence the terminal is sent, here and in nothing else:
+//   ESC [ ? 7 l / ESC [ ? 7 h     autowrap off while drawing / on again at the end
+//   ESC [ ? 25 l / ESC [ ? 25 h   cursor hidden / shown
+//   ESC [ r ; c H                 cursor to row r, column c (parts equal to 1 left out)
+//   ESC [ n A / B / C / D         cursor up / down / right / left n (n left out when 1)
+//   ESC [ ... m                   colours: 0 reset, 30-37 90-97 39 foreground, 40-47 49 background,
+//                                 5 / 25 blink on / off
+//   ESC [ 2 J                     erase the screen, ESC [ K erase to the end of the row,
+//                                 ESC [ n X erase n cells (all in the current background)
+//   CR, LF, BEL                   column 1, one row down (a scroll on the bottom row), the bell
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/glyphs.h"
+#include "console/screen.h"
+#include "console/terminal_colours.h"
+
+namespace velmora {
+
+struct RenderOptions {
+  bool utf8 = true;    // the terminal takes UTF-8; otherwise non-ASCII glyphs are drawn as "?"
+  bool colour = true;  // false: the terminal's own colours throughout
+  int columns = 80;    // the terminal's width; a narrower terminal shows the left part
+};
+
+class Renderer {
+ public:
+  explicit Renderer(RenderOptions options);
+
+  // What the terminal shows is no longer known (resumed, resized): the next frame repaints it all.
+  void invalidate();
+  void set_columns(int columns);
+
+  // The bytes that make the terminal show `screen`, with the cursor shown or hidden and a bell when
+  // the screen rang or `bell` asks for one; takes the screen's counts. Empty when nothing visible
+  // changed. The first frame moves the user's earlier output up into the scrollback, and so does
+  // a frame after a clear. A screen never written to sends nothing, so the terminal stays untouched.
+  std::string frame(Screen& screen, bool cursor_shown, bool bell);
+
+  // The bytes that hand the terminal back: colours reset, the cursor on a clean row under what is
+  // shown, autowrap on, the cursor shown. Empty when nothing was ever sent.
+  std::string exit_bytes() const;
+
+ private:
+  // How a cell looks: a blank shows only its background, so blanks that differ in foreground or
+  // blink alone are the same to the eye.
+  struct Look {
+    std::uint8_t byte = ' ';
+    Pen pen;
+    bool operator==(const Look&) const = default;
+  };
+  Look look_of(const Cell& cell) const;
+  static bool is_blank(const Look& look) { return look.byte == ' '; }
+  bool pen_shows(const Look& look) const;
+
+  int width() const;
+  Look& model(int column, int row) {
+    return model_[static_cast<std::size_t>(row - 1) * Screen::kColumns + column - 1];
+  }
+  const Look& model(int column, int row) const {
+    return model_[static_cast<std::size_t>(row - 1) * Screen::kColumns + column - 1];
+  }
+  bool model_row_blank(int row) const;
+  Pen common_blank_pen(const Screen& screen, int first_row, int last_row) const;
+
+  void use_pen(const Pen& pen);
+  void use_background(const Pen& pen);
+  void move_to(const Screen& screen, int column, int row);
+  std::string horizontal_move(const Screen& screen, int from, int to, int row) const;
+  std::string rewrite_gap(const Screen& screen, int from, int to, int row) const;
+  void erase_all(const Pen& pen);
+  void scroll(const Screen& screen, int count);
+  void draw_row(const Screen& screen, int row);
+  void draw_cell(const Screen& screen, int column, int row);
+
+  RenderOptions options_;
+  GlyphTable glyphs_;
+  bool started_ = false;  // anything sent yet
+  bool known_ = false;    // model_ is what the terminal shows
+  int rows_ = 0;
+  std::vector<Look> model_;
+  std::optional<Pen> pen_;
+  bool cursor_known_ = false;
+  int cursor_column_ = 1, cursor_row_ = 1;
+  std::optional<bool> cursor_shown_;
+  int screen_cursor_row_ = 1;  // where the program's cursor was at the last frame
+  std::string out_;
+};
+
+}  // namespace velmora

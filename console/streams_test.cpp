@@ -1,0 +1,107 @@
+#include "console/streams.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "console/memory_console.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kCtrlD = 4;
+
+struct ConsoleStreams {
+  MemoryConsole console{25, 7};
+  std::istringstream in;
+  std::ostringstream out;
+  StandardStreams streams{console, true, true, in, out};
+};
+
+TEST(StandardStreams, OutputOnTheConsoleInTheStartAttribute) {
+  ConsoleStreams s;
+  s.console.set_text_attr(12);
+  s.streams.write_out("Ladataan\nkategoria");
+  s.streams.flush_out();
+  EXPECT_EQ(s.console.screen().row_text(1).substr(0, 8), "Ladataan");
+  EXPECT_EQ(s.console.screen().row_text(2).substr(0, 9), "kategoria");
+  EXPECT_EQ(s.console.screen().cell(1, 2).attr, 7);
+  EXPECT_EQ(s.console.text_attr(), 12);
+  EXPECT_EQ(s.console.cursor_column(), 10);
+  EXPECT_TRUE(s.out.str().empty());
+}
+
+struct AnswerCase {
+  const char* name;
+  std::vector<int> keys;
+  std::size_t limit;
+  bool want_read;
+  std::string want_answer, want_row;
+};
+
+TEST(StandardStreams, AnswersTypedOnTheConsole) {
+  const AnswerCase cases[] = {
+      {"typed and Enter", {'T', 'K', 13}, 9, true, "TK", "> TK"},
+      {"Backspace edits", {'a', 'b', 8, 'c', 13}, 9, true, "ac", "> ac"},
+      {"Backspace on nothing", {8, 8, 'x', 13}, 9, true, "x", "> x"},
+      {"Enter alone", {13}, 9, true, "", "> "},
+      {"Ctrl-D on an empty answer ends input", {kCtrlD}, 9, false, "", "> "},
+      {"Ctrl-D after text is ignored", {'a', kCtrlD, 13}, 9, true, "a", "> a"},
+      {"beyond the limit is dropped", {'a', 'b', 'c', 'd', 'e', 13}, 3, true, "abc", "> abc"},
+      {"extended keys do nothing", {0, 0x48, 'z', 0, 0x50, 13}, 9, true, "z", "> z"},
+      {"code page 437 characters", {0x84, 13}, 9, true, "\x84", "> \x84"},
+      {"control codes are not taken", {1, 27, 9, 'q', 13}, 9, true, "q", "> q"},
+  };
+  for (const AnswerCase& c : cases) {
+    ConsoleStreams s;
+    s.console.write_text("> ");
+    for (int key : c.keys) s.console.add_key(0, key);
+    std::string answer = "stale";
+    EXPECT_EQ(s.streams.read_answer(answer, c.limit), c.want_read) << c.name;
+    EXPECT_EQ(answer, c.want_answer) << c.name;
+    const std::string row = s.console.screen().row_text(1);
+    EXPECT_EQ(row.substr(0, row.find_last_not_of(' ') + 1),
+              c.want_row.substr(0, c.want_row.find_last_not_of(' ') + 1))
+        << c.name;
+    if (c.want_read) {
+      EXPECT_EQ(s.console.cursor_row(), 2) << c.name;
+      EXPECT_EQ(s.console.cursor_column(), 1) << c.name;
+    }
+    EXPECT_EQ(s.console.keys_left(), 0u) << c.name;
+  }
+}
+
+TEST(StandardStreams, BackspaceAtColumnOneErasesOnTheRowAbove) {
+  ConsoleStreams s;
+  s.console.move_cursor(80, 1);
+  for (int key : std::vector<int>{'a', 'b', 8, 8, 13}) s.console.add_key(0, key);
+  std::string answer;
+  ASSERT_TRUE(s.streams.read_answer(answer, 9));
+  EXPECT_EQ(answer, "");
+  EXPECT_EQ(s.console.screen().cell(80, 1).ch, ' ');
+  EXPECT_EQ(s.console.screen().cell(1, 2).ch, ' ');
+}
+
+TEST(StandardStreams, RealStreams) {
+  MemoryConsole console;
+  std::istringstream in("first line\r\nabcdefgh\nK\xc3\xa4ytt\xc3\xa4j\xc3\xa4\nlast");
+  std::ostringstream out;
+  StandardStreams streams(console, false, false, in, out);
+  std::string answer;
+  ASSERT_TRUE(streams.read_answer(answer, 39));
+  EXPECT_EQ(answer, "first line");
+  ASSERT_TRUE(streams.read_answer(answer, 4));
+  EXPECT_EQ(answer, "abcd");  // the rest of that line is dropped, not read next
+  ASSERT_TRUE(streams.read_answer(answer, 39));
+  EXPECT_EQ(answer, "K\x84ytt\x84j\x84");
+  ASSERT_TRUE(streams.read_answer(answer, 39));
+  EXPECT_EQ(answer, "last");
+  EXPECT_FALSE(streams.read_answer(answer, 39));
+  EXPECT_EQ(answer, "");
+  streams.write_out("Ladataan kategoria x...\n");
+  EXPECT_EQ(out.str(), "Ladataan kategoria x...\n");
+  EXPECT_EQ(console.screen().row_text(1), std::string(80, ' '));
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,202 @@
+#include "console/terminal_console.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+#include "console/glyphs.h"
+#include "console/speaker.h"
+#include "console/terminal_io.h"
+
+namespace velmora {
+namespace {
+
+// Keys are read ahead of read_key only this far; the rest waits in the terminal.
+constexpr std::size_t kMostKeysWaiting = 4096;
+constexpr int kStartAttr = 7;  // the terminal's own colours
+
+struct TerminalSize {
+  int rows = 25;
+  int columns = Screen::kColumns;
+};
+
+TerminalSize terminal_size(int fd) {
+  TerminalSize size;
+  winsize ws{};
+  if (ioctl(fd, TIOCGWINSZ, &ws) == 0) {
+    if (ws.ws_row > 0) size.rows = ws.ws_row;
+    if (ws.ws_col > 0) size.columns = ws.ws_col;
+  }
+  return size;
+}
+
+bool set_and_not_empty(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// Another process group has the terminal (a read is refused then); false also when it is gone.
+bool in_background(int fd) {
+  const pid_t owner = tcgetpgrp(fd);
+  return owner > 0 && owner != getpgrp();
+}
+
+enum class Wait { kInput, kTimeout, kInterrupted };
+
+Wait wait_for(int fd, int timeout_ms) {
+  pollfd p{fd, POLLIN, 0};
+  const int rc = poll(&p, 1, timeout_ms);
+  if (rc < 0) return Wait::kInterrupted;
+  if (rc == 0) return Wait::kTimeout;
+  // A hung-up terminal reads as empty for ever; that ends the program rather than a wait for keys.
+  if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) throw std::runtime_error("the terminal has gone away");
+  return Wait::kInput;
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalConsole> TerminalConsole::open(std::string& error) {
+  const char* term = std::getenv("TERM");
+  if (term != nullptr && std::string_view(term) == "dumb") {
+    error = "the terminal type is \"dumb\", which cannot show the chat screen";
+    return nullptr;
+  }
+  const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::string("no terminal to run on (/dev/tty: ") + std::strerror(errno) + ")";
+    return nullptr;
+  }
+  const TerminalSize size = terminal_size(fd);
+  RenderOptions options;
+  options.utf8 = locale_is_utf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+  options.colour = !set_and_not_empty("NO_COLOR");
+  options.columns = size.columns;
+  std::unique_ptr<TerminalConsole> console(new TerminalConsole(fd, size.rows, options));
+  if (!console->state_.enter(fd, error)) return nullptr;
+  console->speaker_ = speaker_available(fd);
+  return console;
+}
+
+TerminalConsole::TerminalConsole(int fd, int rows, RenderOptions options)
+    : ScreenConsole(rows, kStartAttr), fd_(fd), renderer_(options) {}
+
+TerminalConsole::~TerminalConsole() {
+  restore();
+  close(fd_);
+}
+
+void TerminalConsole::restore() {
+  if (restored_) return;
+  present();
+  restored_ = true;
+  if (tone_on_ && speaker_) speaker_sound(fd_, 0);
+  tone_on_ = false;
+  state_.set_speaker_on(false, speaker_);
+  state_.restore(renderer_.exit_bytes());
+}
+
+void TerminalConsole::follow_terminal_size() {
+  if (!state_.take_resized()) return;
+  const TerminalSize size = terminal_size(fd_);
+  screen_.resize(size.rows);
+  renderer_.set_columns(size.columns);
+  renderer_.invalidate();
+}
+
+void TerminalConsole::present() {
+  if (restored_) return;
+  if (state_.take_resumed()) renderer_.invalidate();
+  // Stopped and continued in the background: nothing is drawn until the program is in front again.
+  if (!state_.resume()) return;
+  follow_terminal_size();
+  const std::string bytes = renderer_.frame(screen_, cursor_shape_ != kCursorHidden, bell_);
+  bell_ = false;
+  if (bytes.empty()) return;
+  write_all(fd_, bytes.data(), bytes.size());
+  state_.set_exit_bytes(renderer_.exit_bytes());
+}
+
+void TerminalConsole::read_waiting_input() {
+  if (!state_.raw()) return;
+  char buffer[512];
+  while (keys_.keys_waiting() < kMostKeysWaiting) {
+    const ssize_t n = read(fd_, buffer, sizeof buffer);
+    const std::int64_t now = monotonic_ms();
+    if (n > 0) {
+      keys_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), now);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EIO && in_background(fd_)) {
+      // In the background, where reading is refused (a job control shell may hand the terminal
+      // over a moment after the program starts): nothing to read yet.
+      in_background_ = true;
+      return;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+      throw std::runtime_error("the terminal has gone away");
+    keys_.quiet(now);
+    return;
+  }
+}
+
+bool TerminalConsole::key_pending() {
+  read_waiting_input();
+  return keys_.has_key();
+}
+
+int TerminalConsole::read_key() {
+  for (;;) {
+    read_waiting_input();
+    if (keys_.has_key()) return keys_.take_key();
+    present();
+    if (!state_.raw() || std::exchange(in_background_, false)) {
+      poll(nullptr, 0, 100);  // another job has the terminal: look again shortly
+      continue;
+    }
+    int timeout_ms = -1;
+    if (const auto deadline = keys_.deadline()) {
+      timeout_ms = static_cast<int>(std::clamp<std::int64_t>(*deadline - monotonic_ms() + 1, 0, 1000));
+    }
+    wait_for(fd_, timeout_ms);
+  }
+}
+
+void TerminalConsole::pause_ms(int ms) {
+  present();
+  const std::int64_t end = monotonic_ms() + std::max(ms, 0);
+  for (std::int64_t now = monotonic_ms(); now < end; now = monotonic_ms()) {
+    const int left = static_cast<int>(end - now);
+    Wait result;
+    if (state_.raw() && !std::exchange(in_background_, false) && keys_.keys_waiting() < kMostKeysWaiting) {
+      result = wait_for(fd_, left);
+    } else {
+      result = poll(nullptr, 0, left) < 0 ? Wait::kInterrupted : Wait::kTimeout;
+    }
+    if (result == Wait::kInput) read_waiting_input();
+    if (result == Wait::kInterrupted) present();  // a resize or a resume repaints at once
+  }
+}
+
+void TerminalConsole::speaker_tone(int freq) {
+  const bool starts = freq > 0 && !tone_on_;
+  tone_on_ = freq > 0;
+  if (speaker_) {
+    if (tone_on_) state_.set_speaker_on(true, true);
+    speaker_sound(fd_, freq);
+    if (!tone_on_) state_.set_speaker_on(false, true);
+  } else if (starts) {
+    bell_ = true;
+  }
+}
+
+}  // namespace velmora

@@ -1,0 +1,54 @@
+// The console on the controlling terminal (/dev/tty): a Screen drawn lazily by the renderer at
+// present points (before a pause, before a blocking read_key, in present(), at the end), keys from
+// the key decoder, and the speaker or the bell. Rows follow the terminal; there are always 80 columns.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "console/key_decoder.h"
+#include "console/renderer.h"
+#include "console/screen_console.h"
+#include "console/terminal_state.h"
+
+namespace velmora {
+
+class TerminalConsole : public ScreenConsole {
+ public:
+  // Opens the controlling terminal; nullptr with one line in `error` (no program name, no line end)
+  // when there is no terminal or TERM is "dumb". Nothing is drawn until something is written.
+  static std::unique_ptr<TerminalConsole> open(std::string& error);
+  ~TerminalConsole() override;
+
+  // Presents what is left, then hands the terminal back: its mode, autowrap, colours, cursor shown,
+  // and a line end so the shell's prompt starts on a clean row. The screen's contents stay. Only
+  // the first call acts.
+  void restore();
+
+  void present() override;
+  bool key_pending() override;
+  // Waits for a key. It and pause_ms throw std::runtime_error when the terminal has gone away.
+  int read_key() override;
+  void set_cursor_shape(int shape) override { cursor_shape_ = shape; }
+  // Presents, then waits; keys typed meanwhile are read and kept for read_key.
+  void pause_ms(int ms) override;
+  void speaker_tone(int freq) override;
+
+ private:
+  TerminalConsole(int fd, int rows, RenderOptions options);
+  void read_waiting_input();
+  void follow_terminal_size();
+
+  int fd_;
+  TerminalState state_;
+  Renderer renderer_;
+  KeyDecoder keys_;
+  bool speaker_ = false;  // a Linux virtual console's own speaker
+  int cursor_shape_ = kCursorNormal;
+  bool tone_on_ = false;
+  bool bell_ = false;  // a tone started: one bell at the next present
+  bool restored_ = false;
+  bool in_background_ = false;  // the last read was refused because another job has the terminal
+};
+
+}  // namespace velmora

@@ -1,0 +1,244 @@
+#include "console/terminal_state.h"
+
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/speaker.h"
+#include "console/terminal_io.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kTerminating[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kFatal[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
+constexpr int kWatched[] = {SIGTSTP, SIGCONT, SIGWINCH};
+constexpr std::size_t kExitBytesMax = 128;
+
+// What a signal handler needs. A handler cannot be handed an object, so this one record is shared
+// by the handlers and the single TerminalState that owns it.
+struct Shared {
+  std::atomic<bool> claimed{false};
+  int fd = -1;
+  termios saved{};
+  termios raw{};
+  std::atomic<bool> raw_on{false};
+  // Two slots, so a handler never reads the one being written.
+  char exit_bytes[2][kExitBytesMax] = {};
+  std::size_t exit_size[2] = {};
+  std::atomic<int> exit_slot{0};
+  std::atomic<bool> speaker_on{false};
+  std::atomic<bool> resized{false};
+  std::atomic<bool> resumed{false};
+  struct sigaction previous[NSIG] = {};
+  bool installed[NSIG] = {};
+};
+
+Shared& shared() {
+  static Shared s;
+  return s;
+}
+
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "the signal handlers need lock-free flags");
+
+// Back to the user's mode: speaker silenced, exit bytes written, saved termios. Async-signal-safe.
+void hand_back() {
+  Shared& s = shared();
+  if (!s.raw_on.exchange(false)) return;
+  if (s.speaker_on.exchange(false)) speaker_sound(s.fd, 0);
+  const int slot = s.exit_slot.load();
+  write_all(s.fd, s.exit_bytes[slot], s.exit_size[slot]);
+  tcsetattr(s.fd, TCSANOW, &s.saved);
+}
+
+void set_action(int sig, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(sig, &action, nullptr);
+}
+
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT: the terminal back, then the signal's default action.
+void on_terminating(int sig) {
+  hand_back();
+  set_action(sig, SIG_DFL);
+  raise(sig);  // delivered as soon as the handler returns
+}
+
+// SIGSEGV and the like: the terminal back, then whatever handled the signal before (the default
+// action, or a sanitizer's report).
+void on_fatal(int sig) {
+  hand_back();
+  sigaction(sig, &shared().previous[sig], nullptr);
+  raise(sig);
+}
+
+void on_stop(int) {
+  const int saved_errno = errno;
+  hand_back();
+  set_action(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  raise(SIGTSTP);
+  sigset_t before;
+  sigprocmask(SIG_UNBLOCK, &stop, &before);  // the process stops here until continued
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  set_action(SIGTSTP, on_stop);
+  shared().resumed = true;
+  errno = saved_errno;
+}
+
+void on_continue(int) {
+  shared().resumed = true;
+}
+void on_resize(int) {
+  shared().resized = true;
+}
+
+// A program that leaves through exit() without destroying its console still hands the terminal back.
+void at_exit() {
+  hand_back();
+}
+
+// A terminating signal the program was started with ignored (nohup, a background job) stays ignored.
+void install(int sig, void (*handler)(int), bool keep_ignored) {
+  Shared& s = shared();
+  struct sigaction current {};
+  if (keep_ignored && sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  if (sigaction(sig, &action, &s.previous[sig]) == 0) s.installed[sig] = true;
+}
+
+sigset_t handled_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kTerminating) sigaddset(&set, sig);
+  for (int sig : kWatched) sigaddset(&set, sig);
+  return set;
+}
+
+void make_raw(termios& t) {
+  t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  // ISIG stays: Ctrl-C ends the program at once, even while it is busy.
+  t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  t.c_cflag |= CS8;
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = 0;
+}
+
+}  // namespace
+
+bool TerminalState::enter(int fd, std::string& error) {
+  Shared& s = shared();
+  if (owner_ || s.claimed.exchange(true)) {
+    error = "the terminal is already in use by this program";
+    return false;
+  }
+  if (tcgetattr(fd, &s.saved) != 0) {
+    error = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
+    s.claimed = false;
+    return false;
+  }
+  owner_ = true;
+  s.fd = fd;
+  s.raw = s.saved;
+  make_raw(s.raw);
+  s.exit_size[0] = s.exit_size[1] = 0;
+  s.resized = s.resumed = false;
+
+  static std::atomic<bool> at_exit_registered{false};
+  if (!at_exit_registered.exchange(true)) std::atexit(at_exit);
+
+  for (int sig : kTerminating) install(sig, on_terminating, true);
+  for (int sig : kFatal) install(sig, on_fatal, false);
+  install(SIGTSTP, on_stop, true);
+  install(SIGCONT, on_continue, false);
+  install(SIGWINCH, on_resize, false);
+
+  if (tcsetattr(fd, TCSANOW, &s.raw) != 0) {
+    error = std::string("cannot set the terminal's mode: ") + std::strerror(errno);
+    restore({});
+    return false;
+  }
+  s.raw_on = true;
+  return true;
+}
+
+bool TerminalState::resume() {
+  Shared& s = shared();
+  if (!owner_) return false;
+  if (s.raw_on) return true;
+  if (tcgetpgrp(s.fd) != getpgrp()) return false;  // still in the background
+  // The user may have changed settings while stopped; those are what the end hands back.
+  tcgetattr(s.fd, &s.saved);
+  s.raw = s.saved;
+  make_raw(s.raw);
+  if (tcsetattr(s.fd, TCSANOW, &s.raw) != 0) return false;
+  s.raw_on = true;
+  return true;
+}
+
+bool TerminalState::raw() const {
+  return owner_ && shared().raw_on;
+}
+
+void TerminalState::set_exit_bytes(std::string_view bytes) {
+  if (!owner_) return;
+  Shared& s = shared();
+  const int slot = 1 - s.exit_slot.load();
+  const std::size_t size = std::min(bytes.size(), kExitBytesMax);
+  std::memcpy(s.exit_bytes[slot], bytes.data(), size);
+  s.exit_size[slot] = size;
+  s.exit_slot = slot;
+}
+
+void TerminalState::set_speaker_on(bool on, bool is_vt_speaker) {
+  if (owner_) shared().speaker_on = on && is_vt_speaker;
+}
+
+void TerminalState::restore(std::string_view bytes) {
+  if (!owner_) return;
+  Shared& s = shared();
+  // No handler may run between the last bytes and the removal of the handlers.
+  sigset_t block = handled_signals();
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &block, &before);
+  set_exit_bytes(bytes);
+  hand_back();
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (!s.installed[sig]) continue;
+    sigaction(sig, &s.previous[sig], nullptr);
+    s.installed[sig] = false;
+  }
+  s.fd = -1;
+  owner_ = false;
+  s.claimed = false;
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+bool TerminalState::take_resized() {
+  return owner_ && shared().resized.exchange(false);
+}
+bool TerminalState::take_resumed() {
+  return owner_ && shared().resumed.exchange(false);
+}
+
+TerminalState::~TerminalState() {
+  restore({});
+}
+
+}  // namespace velmora

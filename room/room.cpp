@@ -1,0 +1,38 @@
+#include "room/room.h"
+
+#include <algorithm>
+
+#include "console/text_format.h"
+
+namespace velmora {
+namespace {
+
+bool is_present(const Room& room, int index) {
+  const auto end = room.present.begin() + room.count;
+  return std::find(room.present.begin(), end, index) != end;
+}
+
+}  // namespace
+
+void add_random_user(Room& room, Random& random) {
+  int index = 0;
+  do {
+    index = random.next() % kRosterSize;
+  } while (is_present(room, index));
+  room.present[static_cast<std::size_t>(room.count)] = static_cast<std::uint8_t>(index);
+  ++room.count;
+}
+
+bool remove_user(Room& room, int index, Streams& streams) {
+  const auto end = room.present.begin() + room.count;
+  const auto at = std::find(room.present.begin(), end, index);
+  if (at == end) {
+    streams.write_out(format_text("This shouldn't happen! User %d", {index}));
+    return false;
+  }
+  std::copy(at + 1, end, at);
+  --room.count;
+  return true;
+}
+
+}  // namespace velmora

@@ -1,0 +1,90 @@
+#include "room/room.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+#include "console/memory_console.h"
+
+namespace velmora {
+namespace {
+
+Room room_of(const std::vector<int>& indexes) {
+  Room room;
+  for (int index : indexes)
+    room.present[static_cast<std::size_t>(room.count++)] = static_cast<std::uint8_t>(index);
+  return room;
+}
+
+std::vector<int> present(const Room& room) {
+  return {room.present.begin(), room.present.begin() + room.count};
+}
+
+TEST(Room, AddRandomUserRedrawsUntilAnAbsentIndex) {
+  Room room = room_of({3, 7});
+  // 53 % 50 is 3: present, as is 7; 12 is not.
+  ScriptedRandom random({7, 53, 12, 40});
+  add_random_user(room, random);
+  EXPECT_EQ(present(room), (std::vector<int>{3, 7, 12}));
+  EXPECT_EQ(random.draws(), 3u);
+}
+
+TEST(Room, AddRandomUserFillsTheLastPlace) {
+  std::vector<int> all;
+  for (int i = 0; i < kRosterSize; ++i)
+    if (i != 31) all.push_back(i);
+  Room room = room_of(all);
+  ASSERT_EQ(room.count, 49);
+  // Every present index comes up first; only 31 is taken.
+  std::vector<int> draws = all;
+  draws.push_back(31);
+  ScriptedRandom random(draws);
+  add_random_user(room, random);
+  EXPECT_EQ(room.count, 50);
+  std::vector<int> sorted = present(room);
+  std::sort(sorted.begin(), sorted.end());
+  for (int i = 0; i < kRosterSize; ++i) EXPECT_EQ(sorted[static_cast<std::size_t>(i)], i);
+  EXPECT_EQ(room.present[49], 31);
+}
+
+struct RemoveCase {
+  const char* name;
+  int index;
+  std::vector<int> want;
+};
+
+TEST(Room, RemoveUserKeepsArrivalOrder) {
+  const RemoveCase cases[] = {
+      {"first", 9, {4, 0, 30}},
+      {"middle", 0, {9, 4, 30}},
+      {"last", 30, {9, 4, 0}},
+  };
+  for (const RemoveCase& c : cases) {
+    Room room = room_of({9, 4, 0, 30});
+    MemoryConsole console;
+    std::istringstream in;
+    std::ostringstream out;
+    StandardStreams streams(console, false, false, in, out);
+    EXPECT_TRUE(remove_user(room, c.index, streams)) << c.name;
+    EXPECT_EQ(present(room), c.want) << c.name;
+    EXPECT_EQ(out.str(), "") << c.name;
+  }
+}
+
+TEST(Room, RemovingAnAbsentUserIsTheInternalError) {
+  for (const std::vector<int>& before : {std::vector<int>{}, std::vector<int>{9, 4}}) {
+    Room room = room_of(before);
+    MemoryConsole console;
+    std::istringstream in;
+    std::ostringstream out;
+    StandardStreams streams(console, false, false, in, out);
+    EXPECT_FALSE(remove_user(room, 17, streams));
+    EXPECT_EQ(out.str(), "This shouldn't happen! User 17");
+    EXPECT_EQ(present(room), before);
+  }
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,92 @@
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "room/input_line.h"
+#include "room/roster.h"
+#include "room/transcript.h"
+
+namespace velmora {
+namespace {
+
+inline constexpr int kAttrEcho = 11;
+inline constexpr std::size_t kAddressScan = 10;
+inline constexpr std::size_t kMaxNewAlias = 8;
+// The largest node number whose tag fits the current address tag: 7 digits and "> ".
+inline constexpr std::int64_t kMaxAddressNode = 9'999'999;
+
+char fold_ascii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool is_quit_word(std::string_view text) {
+  static constexpr std::array<std::string_view, 4> kQuitWords = {"lopeta", "q", "quit", "exit"};
+  for (std::string_view word : kQuitWords) {
+    if (word.size() != text.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < word.size() && same; ++i) same = fold_ascii(text[i]) == word[i];
+    if (same) return true;
+  }
+  return false;
+}
+
+struct Address {
+  std::size_t length;  // characters up to and including the separator
+  std::string tag;
+};
+
+// The digits among the first ten characters make the node number; the first ">" or ":" among them
+// ends the address. Without a separator, or for ">" after no number, the line carries no address.
+std::optional<Address> scan_address(std::string_view text) {
+  std::int64_t node = 0;  // at most ten digits: no overflow
+  const std::size_t end = std::min(text.size(), kAddressScan);
+  for (std::size_t i = 0; i < end; ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      node = node * 10 + (c - '0');
+    } else if (c == '>' || c == ':') {
+      if ((c == '>' && node == 0) || node > kMaxAddressNode) return std::nullopt;
+      std::string tag;
+      if (node == 0) {
+        tag = "   ";
+      } else {
+        tag = std::to_string(node);
+        if (tag.size() < 3) tag.insert(0, 3 - tag.size(), ' ');
+      }
+      tag += c == '>' ? "> " : ": ";
+      return Address{i + 1, std::move(tag)};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+SubmitResult submit_line(Console& console, std::string& text, std::string& alias, std::string& current_tag) {
+  if (is_quit_word(text)) return SubmitResult::kQuit;
+
+  if (!text.empty() && (text.front() == '@' || text.front() == '=')) {
+    const std::string_view rest = std::string_view(text).substr(1);
+    alias = rest.substr(0, std::min(rest.find(' '), kMaxNewAlias));
+    return SubmitResult::kContinue;
+  }
+
+  std::string tag = current_tag;
+  if (std::optional<Address> address = scan_address(text)) {
+    text.erase(0, address->length);
+    tag = std::move(address->tag);
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+
+  if (text.empty()) {
+    current_tag = tag;
+    return SubmitResult::kContinue;
+  }
+  console.set_text_attr(kAttrEcho);
+  clear_row(console);
+  echo_user_line(console, kLocalUser, alias, tag, text);
+  return SubmitResult::kContinue;
+}
+
+}  // namespace velmora

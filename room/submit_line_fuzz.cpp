@@ -1,0 +1,67 @@
+// Arbitrary typed lines through the submitted-line handling, the echo and the input-line redraw.
+// The first byte picks the alias and the current address tag; the rest is the typed text.
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <istream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "console/memory_console.h"
+#include "console/streams.h"
+#include "room/input_line.h"
+#include "room/roster.h"
+
+namespace {
+
+void check(bool ok) {
+  if (!ok) std::abort();
+}
+
+// Bytes that move the cursor off its row when drawn.
+bool moves_off_row(std::string_view text) {
+  return text.find_first_of("\b\n") != std::string_view::npos;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace velmora;  // NOLINT: a fuzz entry point outside the namespace
+  static constexpr std::array<std::string_view, 4> kAliases = {"", "Nick", "Anuliini", "Anuliinit"};
+  static constexpr std::array<std::string_view, 4> kTags = {"   : ", "  3> ", "1234567> ", " 12: "};
+  if (size == 0) return 0;
+  std::string alias(kAliases[data[0] & 3]);
+  std::string tag(kTags[(data[0] >> 2) & 3]);
+  std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+  // The chat loop never lets the input line grow beyond its limit.
+  if (text.size() > kMaxInputLine) text.resize(kMaxInputLine);
+
+  MemoryConsole console;
+  std::istringstream in;
+  std::ostringstream out;
+  StandardStreams streams(console, false, false, in, out);
+  console.move_cursor(1, console.screen().rows());
+
+  const std::string typed = text;
+  draw_input_line(console, streams, kLocalUser, alias, tag, typed);
+  if (!moves_off_row(typed)) {
+    check(console.screen().cursor_row() == console.screen().rows());
+    check(console.screen().scrolls() == 0);
+  }
+  echo_user_line(console, kLocalUser, alias, tag, typed);
+
+  console.move_cursor(1, console.cursor_row());
+  const SubmitResult result = submit_line(console, text, alias, tag);
+  check(alias.size() <= kMaxAlias);
+  check(tag.size() <= kMaxTag);
+  if (result == SubmitResult::kQuit) check(text == typed);
+
+  console.move_cursor(1, console.cursor_row());
+  const int row = console.cursor_row();
+  const int scrolls = console.screen().scrolls();
+  draw_input_line(console, streams, kLocalUser, alias, tag, "");
+  // A new alias may itself hold such bytes: they are typed characters like any other.
+  if (!moves_off_row(alias)) check(console.cursor_row() == row && console.screen().scrolls() == scrolls);
+  return 0;
+}

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "room/input_line.h"
+#include "room/room_test_support.h"
+
+namespace velmora {
+namespace {
+
+using room_test::trimmed;
+
+constexpr const char* kPublic = "   : ";
+constexpr const char* kNode3 = "  3> ";
+constexpr SubmitResult kGo = SubmitResult::kContinue;
+constexpr SubmitResult kQuit = SubmitResult::kQuit;
+
+// The local user's head with the alias Nick.
+std::string nick(std::string_view tag) {
+  return "(101)Nick    " + std::string(tag);
+}
+
+struct SubmitCase {
+  std::string text;
+  std::string alias, tag;  // before
+  SubmitResult result;
+  std::string want_alias, want_tag;
+  std::vector<std::string> want_rows;  // echoed from the input row down, trimmed; none: nothing written
+};
+
+TEST(SubmitLine, EnteredLines) {
+  const std::string a40(40, 'a'), b29(29, 'b');
+  const SubmitCase cases[] = {
+      // Quit words, whole and in any letter case.
+      {"QUIT", "Nick", kPublic, kQuit, "Nick", kPublic, {}},
+      {"lopeta", "Nick", kPublic, kQuit, "Nick", kPublic, {}},
+      {"Q", "Nick", kPublic, kQuit, "Nick", kPublic, {}},
+      {"eXiT", "Nick", kPublic, kQuit, "Nick", kPublic, {}},
+      {"quit now", "Nick", kPublic, kGo, "Nick", kPublic, {nick(kPublic) + "quit now"}},
+      {"quit ", "Nick", kPublic, kGo, "Nick", kPublic, {nick(kPublic) + "quit"}},
+      {"q ", "Nick", kPublic, kGo, "Nick", kPublic, {nick(kPublic) + "q"}},
+      // The alias command.
+      {"@Nimi pitk\x84", "Nick", kPublic, kGo, "Nimi", kPublic, {}},
+      {"=abcdefghijk", "Nick", kNode3, kGo, "abcdefgh", kNode3, {}},
+      {"@", "Nick", kPublic, kGo, "", kPublic, {}},
+      {"@ Nimi", "Nick", kPublic, kGo, "", kPublic, {}},
+      {"=5>moi", "Nick", kPublic, kGo, "5>moi", kPublic, {}},
+      // Addresses.
+      {"moi", "Nick", kPublic, kGo, "Nick", kPublic, {nick(kPublic) + "moi"}},
+      {"3>", "Nick", kPublic, kGo, "Nick", kNode3, {}},
+      {"moi", "Nick", kNode3, kGo, "Nick", kNode3, {nick(kNode3) + "moi"}},
+      {"5>hei", "Nick", kPublic, kGo, "Nick", kPublic, {nick("  5> ") + "hei"}},
+      {":moi", "Nick", kNode3, kGo, "Nick", kNode3, {nick(kPublic) + "moi"}},
+      {"12: x", "Nick", kPublic, kGo, "Nick", kPublic, {nick(" 12: ") + " x"}},
+      {"#1x2>moi", "Nick", kPublic, kGo, "Nick", kPublic, {nick(" 12> ") + "moi"}},
+      {"klo 12:30", "Nick", kPublic, kGo, "Nick", kPublic, {nick(" 12: ") + "30"}},
+      {"0>hei", "Nick", kNode3, kGo, "Nick", kNode3, {nick(kNode3) + "0>hei"}},
+      {"0:hei", "Nick", kNode3, kGo, "Nick", kNode3, {nick(kPublic) + "hei"}},
+      {">hei", "Nick", kNode3, kGo, "Nick", kNode3, {nick(kNode3) + ">hei"}},
+      {">", "Nick", kPublic, kGo, "Nick", kPublic, {nick(kPublic) + ">"}},
+      {":", "Nick", kNode3, kGo, "Nick", kPublic, {}},
+      {"a1:", "Nick", kPublic, kGo, "Nick", "  1: ", {}},
+      {"5>   ", "Nick", kPublic, kGo, "Nick", "  5> ", {}},
+      {"123>moi", "Nick", kPublic, kGo, "Nick", kPublic, {nick("123> ") + "moi"}},
+      {"00000005>x", "Nick", kPublic, kGo, "Nick", kPublic, {nick("  5> ") + "x"}},
+      {"aaaaaaaa1>x", "Nick", kPublic, kGo, "Nick", kPublic, {nick("  1> ") + "x"}},
+      // The separator only counts among the first ten characters.
+      {"aaaaaaaaa1>x", "Nick", kPublic, kGo, "Nick", kPublic, {nick(kPublic) + "aaaaaaaaa1>x"}},
+      // Digits without a separator make no address: the text stays whole.
+      {"5 kertaa", "Nick", kNode3, kGo, "Nick", kNode3, {nick(kNode3) + "5 kertaa"}},
+      {"12345", "Nick", kPublic, kGo, "Nick", kPublic, {nick(kPublic) + "12345"}},
+      {"1234567890123456789", "Nick", kPublic, kGo, "Nick", kPublic, {nick(kPublic) + "1234567890123456789"}},
+      {"0", "Nick", kPublic, kGo, "Nick", kPublic, {nick(kPublic) + "0"}},
+      // A node number of up to 7 digits fits the tag; more make no address.
+      {"1234567>x", "Nick", kPublic, kGo, "Nick", kPublic, {nick("1234567> ") + "x"}},
+      {"1234567:", "Nick", kPublic, kGo, "Nick", "1234567: ", {}},
+      {"12345678>x", "Nick", kPublic, kGo, "Nick", kPublic, {nick(kPublic) + "12345678>x"}},
+      {"123456789>", "Nick", kPublic, kGo, "Nick", kPublic, {nick(kPublic) + "123456789>"}},
+      // Spaces: trailing ones go, leading ones stay; nothing left writes nothing.
+      {"  moi  ", "Nick", kPublic, kGo, "Nick", kPublic, {nick(kPublic) + "  moi"}},
+      {"", "Nick", kNode3, kGo, "Nick", kNode3, {}},
+      {"   ", "Nick", kNode3, kGo, "Nick", kNode3, {}},
+      // Aliases of other lengths, and a long line echoed whole, wrapped.
+      {"moi", "Anuliinit", kPublic, kGo, "Anuliinit", kPublic, {"(101)Anuliinit   : moi"}},
+      {"moi", "", kPublic, kGo, "", kPublic, {"(101)           : moi"}},
+      {a40 + " " + b29,
+       "Nick",
+       kPublic,
+       kGo,
+       "Nick",
+       kPublic,
+       {nick(kPublic) + a40, std::string(18, ' ') + b29}},
+  };
+  for (const SubmitCase& c : cases) {
+    room_test::TestChat t({});
+    const std::string input_row = "(101)Nick       : " + c.text;
+    t.console.move_cursor(1, 5);
+    t.console.write_text("%s", input_row);
+    t.console.move_cursor(1, 5);
+    std::string text = c.text, alias = c.alias, tag = c.tag;
+
+    EXPECT_EQ(submit_line(t.console, text, alias, tag), c.result) << c.text;
+    EXPECT_EQ(alias, c.want_alias) << c.text;
+    EXPECT_EQ(tag, c.want_tag) << c.text;
+    const Screen& screen = t.console.screen();
+    if (c.want_rows.empty()) {
+      EXPECT_EQ(trimmed(screen.row_text(5)), trimmed(input_row)) << c.text;
+      EXPECT_EQ(screen.cursor_row(), 5) << c.text;
+      continue;
+    }
+    const int rows = static_cast<int>(c.want_rows.size());
+    for (int r = 0; r < rows; ++r)
+      EXPECT_EQ(trimmed(screen.row_text(5 + r)), c.want_rows[static_cast<std::size_t>(r)]) << c.text;
+    EXPECT_EQ(trimmed(screen.row_text(5 + rows)), "") << c.text;
+    EXPECT_EQ(screen.cell(1, 5).attr, 11) << c.text;
+    EXPECT_EQ(screen.cursor_column(), 1) << c.text;
+    EXPECT_EQ(screen.cursor_row(), 5 + rows) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,70 @@
+#include "phrases/expand.h"
+#include "room/transcript.h"
+
+namespace velmora {
+namespace {
+
+inline constexpr int kWhisperToneHz = 1100;
+inline constexpr int kWhisperToneMs = 40;
+// Whispers always show node 99, whoever the local user is.
+inline constexpr int kWhisperNode = 99;
+inline constexpr std::size_t kRowColumns = 80;
+
+const RosterEntry& entry(int index) {
+  return kRoster[static_cast<std::size_t>(index)];
+}
+
+std::string head(int index) {
+  std::string line;
+  line.reserve(kLineBuffer);
+  format_node_tag(line, index);
+  format_alias_field(line, entry(index).alias);
+  return line;
+}
+
+// The message is capped by the phrase engine so that the line is at most 511 characters before its
+// row breaks; the breaks are written too, so a line is never cut.
+void append_message(Chat& chat, std::string& line, int index) {
+  render_level_message(line, chat.levels.current[static_cast<std::size_t>(index)], chat.db, chat.random);
+}
+
+}  // namespace
+
+void print_say_line(Chat& chat, int index) {
+  std::string line = head(index);
+  format_target_tag(chat, line, index);
+  append_message(chat, line, index);
+  chat.console.write_text("%s\r\n", line);
+}
+
+void print_whisper_line(Chat& chat, int index) {
+  chat.console.speaker_tone(kWhisperToneHz);
+  chat.console.pause_ms(kWhisperToneMs);
+  chat.console.speaker_tone(0);
+  std::string line = head(index);
+  format_private_tag(line, kWhisperNode);
+  append_message(chat, line, index);
+  chat.console.write_text("%s\r\n", line);
+}
+
+void print_join_notice(Chat& chat, int index) {
+  std::string line = head(index);
+  format_notice_tag(line);
+  line += format_text("%s - TULI KESKUSTELUUN KLO 6:66", {entry(index).full_name});
+  chat.console.write_text("%s\r\n", line);
+}
+
+void print_leave_notice(Chat& chat, int index) {
+  std::string line = head(index);
+  format_notice_tag(line);
+  line += format_text("%s - L\x8eHTI KESKUSTELUSTA KLO 6:66", {entry(index).full_name});
+  chat.console.write_text("%s\r\n", line);
+}
+
+void clear_row(Console& console) {
+  // The 80 spaces wrap to the next row (scrolling at the bottom); the move brings the cursor back.
+  console.write_text("%s", std::string(kRowColumns, ' '));
+  console.move_cursor(1, console.cursor_row() - 1);
+}
+
+}  // namespace velmora

@@ -1,0 +1,54 @@
+// A small program for the real-terminal test: opens the terminal console, draws coloured text and a
+// full bottom row, then writes back the code of every key it reads until "q".
+// usage: terminal_probe PID_FILE
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "console/terminal_console.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  std::unique_ptr<velmora::TerminalConsole> console = velmora::TerminalConsole::open(error);
+  if (!console) {
+    std::fprintf(stderr, "terminal_probe: %s\n", error.c_str());
+    return 1;
+  }
+  if (argc > 1) {
+    if (std::FILE* f = std::fopen(argv[1], "w")) {
+      std::fprintf(f, "%d\n", static_cast<int>(getpid()));
+      std::fclose(f);
+    }
+  }
+  console->clear_screen();
+  console->move_cursor(1, 2);
+  console->set_text_attr(10);
+  console->write_text("green");
+  console->set_text_attr(12);
+  console->write_text(" red");
+  console->set_text_attr(0x1E);
+  console->write_text(" yellow on blue");
+  console->set_text_attr(7);
+  console->write_text(" plain \x84\x01\x1b");
+  // 80 characters from column 1 of the bottom row: one scroll, the cursor on the new bottom row.
+  console->move_cursor(1, console->screen().rows());
+  std::string row;
+  for (int i = 0; i < 79; ++i) row += static_cast<char>('0' + i % 10);
+  console->write_text("%s!", row);
+  console->write_text("keys:");
+  console->set_cursor_shape(velmora::kCursorHidden);
+  try {
+    for (;;) {
+      const int key = console->read_key();
+      if (key == 'q') break;
+      console->write_text(" %d", key);
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "terminal_probe: %s\n", e.what());
+    return 1;
+  }
+  console->write_text(" bye");
+  return 0;
+}
