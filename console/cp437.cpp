@@ -1,5 +1,6 @@
 #include "console/cp437.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -65,15 +66,16 @@ char32_t cp437_to_unicode(std::uint8_t byte) {
 
 int unicode_to_cp437(char32_t c) {
   if (c >= 32 && c < 127) return static_cast<int>(c);
+  // The glyphs of the other bytes, sorted by character for a binary search.
   static const std::vector<std::pair<char32_t, int>> inverse = [] {
     std::vector<std::pair<char32_t, int>> v;
     for (int b = 1; b < 256; ++b)
       if (b < 32 || b >= 127) v.emplace_back(cp437_to_unicode(static_cast<std::uint8_t>(b)), b);
+    std::sort(v.begin(), v.end());
     return v;
   }();
-  for (const auto& [u, b] : inverse)
-    if (u == c) return b;
-  return -1;
+  const auto it = std::lower_bound(inverse.begin(), inverse.end(), std::pair<char32_t, int>{c, 0});
+  return it != inverse.end() && it->first == c ? it->second : -1;
 }
 
 void append_utf8(std::string& out, char32_t c) {
@@ -102,24 +104,18 @@ std::string cp437_glyph_utf8(std::uint8_t byte) {
 
 std::string outside_text_to_cp437(std::string_view text) {
   bool non_ascii = false;
-  std::vector<char32_t> chars;
-  chars.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     const auto c = decode_utf8(text, i);
     if (!c) return std::string(text);
     non_ascii |= *c >= 0x80;
-    chars.push_back(*c);
   }
   if (!non_ascii) return std::string(text);
   std::string out;
-  out.reserve(chars.size());
-  for (char32_t c : chars) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      const int b = unicode_to_cp437(c);
-      out += b < 0 ? '?' : static_cast<char>(b);
-    }
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t c = *decode_utf8(text, i);
+    const int b = c < 0x80 ? static_cast<int>(c) : unicode_to_cp437(c);
+    out += b < 0 ? '?' : static_cast<char>(b);
   }
   return out;
 }

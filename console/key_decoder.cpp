@@ -240,6 +240,8 @@ void KeyDecoder::step(unsigned char byte) {
         emit(0), emit(3);  // Ctrl-Space and Ctrl-@ as on the PC keyboard
       } else if (byte == 127 || byte == 8) {
         emit(8);
+      } else if (byte == '\n') {
+        emit(13);  // Ctrl-J ends a line too; typed into it, a line feed would push the input line down
       } else if (byte < 0x80) {
         emit(byte);
       } else if (const int more = utf8_continuations(byte); more > 0) {

@@ -39,7 +39,7 @@ TEST(KeyDecoder, SequencesToCodes) {
   const DecodeCase cases[] = {
       {"plain letters", {{"aZ", 0}}, {'a', 'Z'}},
       {"CR is Enter", {{"\r", 0}}, {13}},
-      {"LF stays itself", {{"\n", 0}}, {10}},
+      {"LF (Ctrl-J) is Enter", {{"\n", 0}}, {13}},
       {"DEL is Backspace", {{"\x7f", 0}}, {8}},
       {"^H is Backspace", {{"\b", 0}}, {8}},
       {"Tab", {{"\t", 0}}, {9}},
