@@ -1,0 +1,24 @@
+// The velmora-check program: its command line, its reports and its exit status.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "console/random.h"
+
+namespace velmora {
+
+inline constexpr const char* kCheckUsageLine = "usage: velmora-check [-s N] FILE...";
+
+inline constexpr int kCheckClean = 0;
+inline constexpr int kCheckWarnings = 1;
+inline constexpr int kCheckFailed = 2;  // a file unreadable or refused, or a usage error
+
+// Checks each file named in args (the arguments after the program name): load errors and warnings on
+// out, their data quoted in UTF-8, then with -s N the samples drawn from random, in UTF-8 when utf8
+// (a terminal) and in code page 437 otherwise; usage errors on err. Returns the exit status.
+int check_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Random& random,
+               bool utf8);
+
+}  // namespace velmora

@@ -1,0 +1,193 @@
+#include "check/check_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "phrases/loader.h"
+#include "phrases/phrase_test_support.h"
+
+namespace velmora {
+namespace {
+
+// A data file of `count` categories: the count line (line 1), TASOT (line 2) with the level 0 template
+// on line 3 and plain templates "t1".."t9" on lines 4-12, then `rest` from line 13.
+std::string data_file(int count, const std::string& level0, const std::string& rest) {
+  std::string text = "KATEGORIAT=" + std::to_string(count) + "\nTASOT=10\n" + level0 + "\n";
+  for (int k = 1; k < 10; ++k) text += "t" + std::to_string(k) + "\n";
+  return text + rest;
+}
+
+std::string write_file(const std::string& name, const std::string& bytes) {
+  const std::string path = (std::filesystem::path(testing::TempDir()) / ("check_" + name)).string();
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+struct CheckRun {
+  int status;
+  std::string out, err;
+};
+
+CheckRun run(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  ScriptedRandom random({});
+  const int status = check_main(args, out, err, random, false);
+  return {status, out.str(), err.str()};
+}
+
+// Expected report lines, each "LINE: warning: text", for the file at path.
+std::string report(const std::string& path, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += path + ":" + line + "\n";
+  return text;
+}
+
+struct FileCase {
+  const char* name;
+  std::string file;
+  std::vector<std::string> want;
+};
+
+TEST(CheckCommand, OneFileForEachFinding) {
+  const std::string x250(250, 'x');
+  const std::string x100(100, 'x');
+  std::string ten_c, fifty_d;
+  for (int i = 0; i < 10; ++i) ten_c += "@C@";
+  for (int i = 0; i < 50; ++i) fifty_d += "@D@";
+  const FileCase cases[] = {
+      {"clean", data_file(2, "@TERVEHDYS@ mit\x84 kuuluu?", "TERVEHDYS=2\nmoi\nterve\n"), {}},
+      {"macro naming no category",
+       data_file(2, "@TERVEHDYS@ @SAA@", "TERVEHDYS=1\nmoi\n"),
+       {"3: warning: macro \"@SAA@\" names no category"}},
+      {"empty macro name", data_file(1, "a@@b", ""), {"3: warning: macro \"@@\" names no category"}},
+      {"a space before = in the header",
+       data_file(2, "@TERVEHDYS@ @tervehdys@", "TERVEHDYS =1\nmoi\n"),
+       {"3: warning: macro \"@TERVEHDYS@\" names no category; did you mean \"TERVEHDYS \"?",
+        "3: warning: macro \"@tervehdys@\" names no category; did you mean \"TERVEHDYS \"?",
+        "13: warning: category \"TERVEHDYS \" is not reached from any level template"}},
+      {"letter case beyond A-Z",
+       data_file(2, "@S\x8e\x8e@", "s\x84\x84=1\nmoi\n"),
+       {"3: warning: macro \"@S\xc3\x84\xc3\x84@\" names no category; did you mean \"s\xc3\xa4\xc3\xa4\"?",
+        "13: warning: category \"s\xc3\xa4\xc3\xa4\" is not reached from any level template"}},
+      {"a control byte in a name is shown as its glyph",
+       data_file(1, "@\x1b[2J@", ""),
+       {"3: warning: macro \"@\xe2\x86\x90[2J@\" names no category"}},
+      {"unreached category",
+       data_file(2, "moi", "TURHA=1\nx\n"),
+       {"13: warning: category \"TURHA\" is not reached from any level template"}},
+      {"unreached through an unreached one",
+       data_file(3, "moi", "TURHA=1\n@MYOS@\nMYOS=1\nx\n"),
+       {"13: warning: category \"TURHA\" is not reached from any level template",
+        "15: warning: category \"MYOS\" is not reached from any level template"}},
+      {"a later category of the same name",
+       data_file(3, "@A@", "A=1\nx\na=1\ny\n"),
+       {"15: warning: category \"a\" is never reached: the one at line 13 has the same name"}},
+      {"endless cycle; a category leading into it is not blamed",
+       data_file(4, "@C@", "C=1\n@A@\nA=1\n@B@\nB=2\n@A@ ja\n@A@ tai\n"),
+       {"15: warning: category \"A\" can only expand into itself without end",
+        "17: warning: category \"B\" can only expand into itself without end"}},
+      {"a category expanding into itself alone",
+       data_file(2, "@A@", "A=1\nyh @a@\n"),
+       {"13: warning: category \"A\" can only expand into itself without end"}},
+      {"a cycle with a way out", data_file(2, "@A@", "A=2\nx @A@\ny\n"), {}},
+      {"a way out through macros that give nothing",
+       data_file(2, "@A@", "A=2\n@A@\n@tyhja@\n"),
+       {"15: warning: macro \"@tyhja@\" names no category"}},
+      {"empty category named by a macro",
+       data_file(2, "@TYHJA@ moi", "TYHJA=0\n"),
+       {"13: warning: category \"TYHJA\" has no lines, so the macros naming it give nothing"}},
+      {"unclosed @", data_file(1, "posti a@b", ""), {"3: warning: \"@\" with no closing \"@\""}},
+      {"comment look-alike",
+       data_file(2, "@A@", "A=2\n ;ei kommentti\n\t;eik\x84 t\x84m\x84\nx\n"),
+       {"14: warning: line begins with a space before \";\": it is a phrase line, not a comment",
+        "15: warning: line begins with a space before \";\": it is a phrase line, not a comment"}},
+      {"too long: the template's own sum",
+       data_file(2, "@L@ @L@", "L=1\n" + x250 + "\n"),
+       {"3: warning: expansion can reach 501 characters; a message holds 493"}},
+      {"too long: the line to blame, not the template above it",
+       data_file(3, "@M@", "M=1\n@L@@L@\nL=1\n" + x250 + "\n"),
+       {"14: warning: expansion can reach 500 characters; a message holds 493"}},
+      {"too long through recursion, bounded by the nesting limit",
+       data_file(2, "@R@", "R=2\n" + x100 + " @R@\n.\n"),
+       {"14: warning: expansion can reach 3232 characters; a message holds 493"}},
+      {"too long, sampled where the macro limit cuts the longest",
+       data_file(7, "@B@",
+                 "B=1\n" + ten_c + "\nC=1\n" + fifty_d + "\nD=1\n@E@\nE=1\n@F@\nF=1\n@G@\nG=1\nx\n"),
+       {"14: warning: expansion reached 497 characters in 200 samples; a message holds 493"}},
+      {"findings in file line order",
+       data_file(2, "@X@ @A@", "A=2\n ;x\n@Y@\n"),
+       {"3: warning: macro \"@X@\" names no category",
+        "14: warning: line begins with a space before \";\": it is "
+        "a phrase line, not a comment",
+        "15: warning: macro \"@Y@\" names no category"}},
+  };
+  for (const FileCase& c : cases) {
+    const std::string path = write_file("finding.dat", c.file);
+    const CheckRun r = run({path});
+    EXPECT_EQ(r.out, report(path, c.want)) << c.name;
+    EXPECT_EQ(r.status, c.want.empty() ? kCheckClean : kCheckWarnings) << c.name;
+    EXPECT_EQ(r.err, "") << c.name;
+  }
+}
+
+TEST(CheckCommand, LoadErrorsAsTheChatReportsThem) {
+  const std::string refused = write_file("refused.dat", "KATEGORIAT 3\n");
+  const std::string missing = (std::filesystem::path(testing::TempDir()) / "check_no_such.dat").string();
+  for (const std::string& path : {refused, missing}) {
+    LoadError error;
+    phrase_test::RecordingStreams quiet;
+    ASSERT_FALSE(load_phrase_database(path, quiet, error));
+    const CheckRun r = run({path});
+    EXPECT_EQ(r.out, describe(error) + "\n");
+    EXPECT_EQ(r.status, kCheckFailed);
+  }
+}
+
+TEST(CheckCommand, StatusOfSeveralFilesIsTheWorst) {
+  const std::string clean = write_file("clean.dat", data_file(1, "moi", ""));
+  const std::string warned = write_file("warned.dat", data_file(1, "@X@", ""));
+  const std::string missing = (std::filesystem::path(testing::TempDir()) / "check_no_such.dat").string();
+  EXPECT_EQ(run({clean, clean}).status, kCheckClean);
+  EXPECT_EQ(run({clean, warned}).status, kCheckWarnings);
+  EXPECT_EQ(run({missing, warned, clean}).status, kCheckFailed);
+  const CheckRun both = run({warned, missing});
+  EXPECT_TRUE(both.out.starts_with(warned + ":3: warning:")) << both.out;
+  EXPECT_NE(both.out.find(missing), std::string::npos) << "the second file is still checked";
+}
+
+TEST(CheckCommand, UsageErrors) {
+  const std::string clean = write_file("clean.dat", data_file(1, "moi", ""));
+  const std::string usage = std::string(kCheckUsageLine) + "\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string problem;
+  } cases[] = {
+      {{}, "no FILE given"},
+      {{"-s", "2"}, "no FILE given"},
+      {{clean, "-s"}, "-s needs a number"},
+      {{"-s", "x", clean}, "-s needs a number of 0 or more, not \"x\""},
+      {{"-s-1", clean}, "-s needs a number of 0 or more, not \"-1\""},
+      {{"-s", "99999999999", clean}, "-s needs a number of 0 or more, not \"99999999999\""},
+      {{"-q", clean}, "unknown option -q"},
+      {{clean, ""}, "a FILE name is empty"},
+  };
+  for (const auto& c : cases) {
+    const CheckRun r = run(c.args);
+    EXPECT_EQ(r.status, kCheckFailed) << c.problem;
+    EXPECT_EQ(r.err, "velmora-check: " + c.problem + "\n" + usage);
+    EXPECT_EQ(r.out, "");
+  }
+  const CheckRun help = run({"--help"});
+  EXPECT_EQ(help.status, kCheckClean);
+  EXPECT_EQ(help.out, usage);
+  // After "--" a name beginning with "-" is a file, and options may follow files.
+  EXPECT_EQ(run({clean, "-s0"}).status, kCheckClean);
+  EXPECT_EQ(run({"--", "-s"}).status, kCheckFailed);
+  EXPECT_EQ(run({"--", "-s"}).err, "");
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,11 @@
+// Findings within single phrase lines: macros naming no category, an unclosed "@", comment look-alikes.
+#pragma once
+
+#include "check/diagnostic.h"
+#include "phrases/phrase_database.h"
+
+namespace velmora {
+
+void check_lines(const PhraseDatabase& db, Diagnostics& out);
+
+}  // namespace velmora

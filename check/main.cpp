@@ -1,0 +1,15 @@
+#include <unistd.h>
+
+#include <ctime>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "check/check_command.h"
+#include "console/random.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  velmora::SeededRandom random(static_cast<std::uint64_t>(std::time(nullptr)));
+  return velmora::check_main(args, std::cout, std::cerr, random, isatty(STDOUT_FILENO) == 1);
+}

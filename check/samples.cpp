@@ -1,0 +1,57 @@
+#include "check/samples.h"
+
+#include <algorithm>
+
+#include "check/category_graph.h"
+#include "check/output_text.h"
+#include "console/text_format.h"
+#include "phrases/expand.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::size_t kHeadWidth = 18;
+
+// The sample's number where the chat has its head, so the rows keep the chat's columns.
+std::string sample_head(int number) {
+  std::string head = format_text("%d.", {number});
+  if (head.size() < 4) head.insert(0, 4 - head.size(), ' ');
+  if (head.size() < kHeadWidth) head.append(kHeadWidth - head.size(), ' ');
+  return head;
+}
+
+// The wrapped message's row breaks become line ends; everything else is data.
+std::string message_rows(std::string_view message, bool utf8) {
+  std::string out;
+  std::size_t start = 0;
+  for (std::size_t brk = message.find("\r\n"); brk != std::string_view::npos;
+       brk = message.find("\r\n", start)) {
+    out += output_text(message.substr(start, brk - start), utf8);
+    out += '\n';
+    start = brk + 2;
+  }
+  out += output_text(message.substr(start), utf8);
+  return out;
+}
+
+}  // namespace
+
+void write_samples(std::ostream& out, const std::string& file, const PhraseDatabase& db, int count,
+                   Random& random, bool utf8) {
+  if (db.categories.empty()) return;
+  const Category& templates = db.categories.front();
+  const int levels = static_cast<int>(std::min<std::size_t>(kLevelTemplates, templates.lines.size()));
+  for (int level = 0; level < levels; ++level) {
+    if (level > 0) out << '\n';
+    out << file
+        << format_text(", level %d (line %d):\n",
+                       {level, phrase_line_number(templates, static_cast<std::size_t>(level))});
+    for (int i = 1; i <= count; ++i) {
+      std::string message;
+      render_level_message(message, level, db, random);
+      out << sample_head(i) << message_rows(message, utf8) << '\n';
+    }
+  }
+}
+
+}  // namespace velmora
