@@ -8,8 +8,6 @@
 
 namespace velmora {
 
-// Lines 0-9 of category 0 are the templates of the ten chat levels.
-inline constexpr int kLevelTemplates = 10;
 inline constexpr int kNoCategory = -1;
 
 struct LineShape {

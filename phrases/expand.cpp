@@ -1,5 +1,6 @@
 #include "phrases/expand.h"
 
+#include "phrases/macro_walk.h"
 #include "phrases/wrap.h"
 
 namespace velmora {
@@ -19,22 +20,9 @@ struct Expansion {
   }
 
   void expand(std::string_view text, int depth) {
-    std::size_t i = 0;
-    while (i < text.size() && !full()) {
-      const std::size_t at = text.find('@', i);
-      if (at == std::string_view::npos) {
-        append(text.substr(i));
-        return;
-      }
-      append(text.substr(i, at - i));
-      const std::size_t close = text.find('@', at + 1);
-      if (close == std::string_view::npos) {
-        append(text.substr(at));
-        return;
-      }
-      macro(text.substr(at + 1, close - at - 1), depth + 1);
-      i = close + 1;
-    }
+    walk_macros(
+        text, [this](std::string_view literal) { append(literal); },
+        [this, depth](std::string_view name) { macro(name, depth + 1); });
   }
 
   void macro(std::string_view name, int depth) {

@@ -18,7 +18,6 @@ constexpr std::size_t kMaxCountLine = 253;
 constexpr std::size_t kMaxHeader = 254;
 constexpr std::size_t kMaxPhraseLine = 253;
 constexpr std::size_t kMaxName = 79;
-constexpr std::int32_t kLevelTemplates = 10;
 
 // "1 line", "3 lines".
 std::string lines(std::int64_t n) {

@@ -10,6 +10,9 @@
 
 namespace velmora {
 
+// Category 0 holds the templates of the chat levels 0-9, one line each.
+inline constexpr int kLevelTemplates = 10;
+
 struct Category {
   std::string name;             // the header's text before its first "=", exactly as written
   std::int32_t line_count = 0;  // the number from the header
