@@ -38,7 +38,9 @@ constexpr int kShortestErase = 8;
 
 }  // namespace
 
-Renderer::Renderer(RenderOptions options) : options_(options), glyphs_(make_glyph_table(options.utf8)) {}
+Renderer::Renderer(RenderOptions options) : options_(options), glyphs_(make_glyph_table(options.utf8)) {
+  for (int attr = 0; attr < 256; ++attr) pens_[static_cast<std::size_t>(attr)] = pen_of_attr(attr, options.colour);
+}
 
 void Renderer::invalidate() {
   known_ = false;
@@ -58,7 +60,7 @@ int Renderer::width() const {
 }
 
 Renderer::Look Renderer::look_of(const Cell& cell) const {
-  Look look{cell.ch == 0 ? std::uint8_t{' '} : cell.ch, pen_of_attr(cell.attr, options_.colour)};
+  Look look{cell.ch == 0 ? std::uint8_t{' '} : cell.ch, pens_[cell.attr]};
   if (is_blank(look)) look.pen = Pen{0, look.pen.bg, false};
   return look;
 }
@@ -215,6 +217,10 @@ void Renderer::draw_row(const Screen& screen, int row) {
 
 std::string Renderer::frame(Screen& screen, bool cursor_shown, bool bell) {
   out_.clear();
+  // With nothing moved or erased since the last frame, a row whose cells are as they were then is
+  // shown already: an idle pass compares cells and computes nothing else.
+  const bool rows_in_place = started_ && known_ && !screen.cleared() && screen.scrolls() == 0 &&
+                             screen.rows() == rows_ && framed_cells_.size() == screen.cells().size();
   if (screen.rows() != rows_) {
     rows_ = screen.rows();
     model_.assign(static_cast<std::size_t>(rows_) * Screen::kColumns, Look{});
@@ -257,7 +263,15 @@ std::string Renderer::frame(Screen& screen, bool cursor_shown, bool bell) {
     scroll(screen, std::min(screen.scrolls(), rows_));
   }
 
-  for (int row = 1; row <= rows_; ++row) draw_row(screen, row);
+  const std::vector<Cell>& cells = screen.cells();
+  for (int row = 1; row <= rows_; ++row) {
+    const auto first = static_cast<std::ptrdiff_t>(row - 1) * Screen::kColumns;
+    if (rows_in_place && std::equal(cells.begin() + first, cells.begin() + first + Screen::kColumns,
+                                    framed_cells_.begin() + first))
+      continue;
+    draw_row(screen, row);
+  }
+  framed_cells_ = cells;
   move_to(screen, std::min(screen.cursor_column(), width()), screen.cursor_row());
   if (cursor_shown_ != cursor_shown) {
     out_ += cursor_shown ? "\x1b[?25h" : "\x1b[?25l";

@@ -14,6 +14,7 @@
 //   CR, LF, BEL                   column 1, one row down (a scroll on the bottom row), the bell
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -87,6 +88,8 @@ class Renderer {
   bool known_ = false;    // model_ is what the terminal shows
   int rows_ = 0;
   std::vector<Look> model_;
+  std::array<Pen, 256> pens_;       // the pen of each attribute, worked out once
+  std::vector<Cell> framed_cells_;  // the screen's cells at the last frame: unchanged rows are passed over
   std::optional<Pen> pen_;
   bool cursor_known_ = false;
   int cursor_column_ = 1, cursor_row_ = 1;

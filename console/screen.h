@@ -25,6 +25,8 @@ class Screen {
   int cursor_column() const { return column_; }
   int cursor_row() const { return row_; }
   const Cell& cell(int column, int row) const { return cells_[index(column, row)]; }
+  // Every cell, row after row.
+  const std::vector<Cell>& cells() const { return cells_; }
   // The bytes of one row, for tests and diagnostics.
   std::string row_text(int row) const;
 
