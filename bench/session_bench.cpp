@@ -136,7 +136,8 @@ void report_idle(const std::vector<Burst>& bursts, double seconds, const Child& 
   for (const Burst& b : bursts) {
     if (b.at < 1.0) continue;  // start-up
     if (b.new_line) {
-      events.push_back(b.at);
+      // A whisper's beep pause presents the blanked row 40 ms before its line: one event.
+      if (events.empty() || b.at - events.back() > 0.2) events.push_back(b.at);
       event_bytes += b.bytes;
     } else {
       other_bytes += b.bytes;
