@@ -66,16 +66,17 @@ char32_t cp437_to_unicode(std::uint8_t byte) {
 
 int unicode_to_cp437(char32_t c) {
   if (c >= 32 && c < 127) return static_cast<int>(c);
-  // The glyphs of the other bytes, sorted by character for a binary search.
-  static const std::vector<std::pair<char32_t, int>> inverse = [] {
-    std::vector<std::pair<char32_t, int>> v;
+  // Every glyph lies below U+2670: one byte per character there, 0 for none (byte 0 is drawn as a
+  // blank, whose character is the space's).
+  constexpr char32_t kTableEnd = 0x2670;
+  static const std::array<std::uint8_t, kTableEnd> inverse = [] {
+    std::array<std::uint8_t, kTableEnd> table{};
     for (int b = 1; b < 256; ++b)
-      if (b < 32 || b >= 127) v.emplace_back(cp437_to_unicode(static_cast<std::uint8_t>(b)), b);
-    std::sort(v.begin(), v.end());
-    return v;
+      if (b < 32 || b >= 127) table[cp437_to_unicode(static_cast<std::uint8_t>(b))] = static_cast<std::uint8_t>(b);
+    return table;
   }();
-  const auto it = std::lower_bound(inverse.begin(), inverse.end(), std::pair<char32_t, int>{c, 0});
-  return it != inverse.end() && it->first == c ? it->second : -1;
+  const int b = c < kTableEnd ? inverse[c] : 0;
+  return b == 0 ? -1 : b;
 }
 
 void append_utf8(std::string& out, char32_t c) {
@@ -103,18 +104,26 @@ std::string cp437_glyph_utf8(std::uint8_t byte) {
 }
 
 std::string outside_text_to_cp437(std::string_view text) {
+  const auto ascii = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]) < 0x80; };
   bool non_ascii = false;
   for (std::size_t i = 0; i < text.size();) {
-    const auto c = decode_utf8(text, i);
-    if (!c) return std::string(text);
-    non_ascii |= *c >= 0x80;
+    if (ascii(i)) {
+      ++i;
+    } else if (decode_utf8(text, i)) {
+      non_ascii = true;
+    } else {
+      return std::string(text);
+    }
   }
   if (!non_ascii) return std::string(text);
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    const char32_t c = *decode_utf8(text, i);
-    const int b = c < 0x80 ? static_cast<int>(c) : unicode_to_cp437(c);
+    const std::size_t start = i;
+    while (i < text.size() && ascii(i)) ++i;
+    out.append(text, start, i - start);
+    if (i == text.size()) break;
+    const int b = unicode_to_cp437(*decode_utf8(text, i));
     out += b < 0 ? '?' : static_cast<char>(b);
   }
   return out;
