@@ -9,9 +9,9 @@
 namespace velmora {
 namespace {
 
-// What the level templates can lead to, through any number of macros.
-std::vector<bool> reached_from_templates(const PhraseDatabase& db, const CategoryGraph& graph) {
-  const std::vector<std::vector<int>> edges = category_edges(db, graph);
+// What the level templates can lead to, through any number of macros; an empty category is reached
+// too, though nothing leads on from it.
+std::vector<bool> reached_from_templates(const CategoryGraph& graph) {
   std::vector<bool> reached(graph.lines.size(), false);
   std::vector<int> todo;
   auto reach = [&](int target) {
@@ -27,7 +27,8 @@ std::vector<bool> reached_from_templates(const PhraseDatabase& db, const Categor
   while (!todo.empty()) {
     const auto c = static_cast<std::size_t>(todo.back());
     todo.pop_back();
-    for (int target : edges[c]) reach(target);
+    for (const LineShape& shape : graph.lines[c])
+      for (int target : shape.targets) reach(target);
   }
   return reached;
 }
@@ -97,7 +98,7 @@ std::vector<bool> named_by_a_macro(const CategoryGraph& graph) {
 }  // namespace
 
 void check_categories(const PhraseDatabase& db, const CategoryGraph& graph, Diagnostics& out) {
-  const std::vector<bool> reached = reached_from_templates(db, graph);
+  const std::vector<bool> reached = reached_from_templates(graph);
   const std::vector<bool> endless = endless_cycles(db, graph);
   const std::vector<bool> named = named_by_a_macro(graph);
   for (std::size_t c = 0; c < db.categories.size(); ++c) {

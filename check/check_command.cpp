@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <new>
 #include <optional>
 
 #include "check/check_database.h"
@@ -70,13 +71,16 @@ std::optional<CheckOptions> parse_options(const std::vector<std::string>& args, 
   return options;
 }
 
-int check_file(const std::string& file, const CheckOptions& options, std::ostream& out, Random& random,
-               bool utf8) {
+int check_file(const std::string& file, const CheckOptions& options, std::ostream& out, std::ostream& err,
+               Random& random, bool utf8) {
   SilentStreams quiet;
   LoadError error;
   const std::optional<PhraseDatabase> db = load_phrase_database(file, quiet, error);
   if (!db) {
-    out << describe(error) << '\n';  // the loader's text, shown exactly as the chat shows it
+    // The loader's text on standard error, as the chat shows it; findings and samples stay apart on
+    // standard output.
+    out.flush();
+    err << describe(error) << '\n';
     return kCheckFailed;
   }
   const Diagnostics found = check_database(*db);
@@ -103,8 +107,15 @@ int check_main(const std::vector<std::string>& args, std::ostream& out, std::ost
     return kCheckClean;
   }
   int status = kCheckClean;
-  for (const std::string& file : options->files)
-    status = std::max(status, check_file(file, *options, out, random, utf8));
+  for (const std::string& file : options->files) {
+    try {
+      status = std::max(status, check_file(file, *options, out, err, random, utf8));
+    } catch (const std::bad_alloc&) {
+      out.flush();
+      err << file << ": too large to check in the memory there is\n";
+      status = kCheckFailed;
+    }
+  }
   out.flush();
   return status;
 }

@@ -99,6 +99,9 @@ TEST(CheckCommand, OneFileForEachFinding) {
       {"empty category named by a macro",
        data_file(2, "@TYHJA@ moi", "TYHJA=0\n"),
        {"13: warning: category \"TYHJA\" has no lines, so the macros naming it give nothing"}},
+      {"empty category reached through another one",
+       data_file(3, "@A@", "A=1\nmoi @E@\nE=0\n"),
+       {"15: warning: category \"E\" has no lines, so the macros naming it give nothing"}},
       {"unclosed @", data_file(1, "posti a@b", ""), {"3: warning: \"@\" with no closing \"@\""}},
       {"comment look-alike",
        data_file(2, "@A@", "A=2\n ;ei kommentti\n\t;eik\x84 t\x84m\x84\nx\n"),
@@ -141,7 +144,8 @@ TEST(CheckCommand, LoadErrorsAsTheChatReportsThem) {
     phrase_test::RecordingStreams quiet;
     ASSERT_FALSE(load_phrase_database(path, quiet, error));
     const CheckRun r = run({path});
-    EXPECT_EQ(r.out, describe(error) + "\n");
+    EXPECT_EQ(r.err, describe(error) + "\n");
+    EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.status, kCheckFailed);
   }
 }
@@ -155,7 +159,7 @@ TEST(CheckCommand, StatusOfSeveralFilesIsTheWorst) {
   EXPECT_EQ(run({missing, warned, clean}).status, kCheckFailed);
   const CheckRun both = run({warned, missing});
   EXPECT_TRUE(both.out.starts_with(warned + ":3: warning:")) << both.out;
-  EXPECT_NE(both.out.find(missing), std::string::npos) << "the second file is still checked";
+  EXPECT_NE(both.err.find(missing), std::string::npos) << "the second file is still checked";
 }
 
 TEST(CheckCommand, UsageErrors) {
@@ -186,7 +190,7 @@ TEST(CheckCommand, UsageErrors) {
   // After "--" a name beginning with "-" is a file, and options may follow files.
   EXPECT_EQ(run({clean, "-s0"}).status, kCheckClean);
   EXPECT_EQ(run({"--", "-s"}).status, kCheckFailed);
-  EXPECT_EQ(run({"--", "-s"}).err, "");
+  EXPECT_EQ(run({"--", "-s"}).err, "-s: cannot open: No such file or directory\n");  // not a usage error
 }
 
 }  // namespace
