@@ -56,6 +56,11 @@ std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& i) {
   return c;
 }
 
+// Bytes the console acts on instead of drawing them (bell, backspace, line feed, carriage return). Their
+// glyphs in outside text are drawn characters, so they must not become these bytes: a "◙" in a UTF-8
+// data file would split its line, a "♪" would send the cursor back to column 1.
+bool acts_on_screen(int byte) { return byte == 7 || byte == 8 || byte == 10 || byte == 13; }
+
 }  // namespace
 
 char32_t cp437_to_unicode(std::uint8_t byte) {
@@ -72,7 +77,8 @@ int unicode_to_cp437(char32_t c) {
   static const std::array<std::uint8_t, kTableEnd> inverse = [] {
     std::array<std::uint8_t, kTableEnd> table{};
     for (int b = 1; b < 256; ++b)
-      if (b < 32 || b >= 127) table[cp437_to_unicode(static_cast<std::uint8_t>(b))] = static_cast<std::uint8_t>(b);
+      if ((b < 32 || b >= 127) && !acts_on_screen(b))
+        table[cp437_to_unicode(static_cast<std::uint8_t>(b))] = static_cast<std::uint8_t>(b);
     return table;
   }();
   const int b = c < kTableEnd ? inverse[c] : 0;

@@ -9,7 +9,8 @@ namespace velmora {
 
 // The Unicode character drawn for a byte (0 is drawn as a blank).
 char32_t cp437_to_unicode(std::uint8_t byte);
-// The byte whose glyph is c, or -1 when code page 437 has none (U+0020 gives 32, not 0).
+// The byte whose glyph is c, or -1 when code page 437 has none (U+0020 gives 32, not 0). The glyphs of
+// 7, 8, 10 and 13 give -1 too: as bytes they would ring, move back or end the line instead of being drawn.
 int unicode_to_cp437(char32_t c);
 // The UTF-8 of a byte's glyph.
 std::string cp437_glyph_utf8(std::uint8_t byte);

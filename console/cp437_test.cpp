@@ -8,6 +8,12 @@ namespace {
 TEST(Cp437, EveryByteToItsGlyphAndBack) {
   for (int b = 1; b < 256; ++b) {
     const char32_t glyph = cp437_to_unicode(static_cast<std::uint8_t>(b));
+    if (b == 7 || b == 8 || b == 10 || b == 13) {
+      // Glyphs of bytes the console acts on never turn back into them.
+      EXPECT_EQ(unicode_to_cp437(glyph), -1) << "byte " << b;
+      EXPECT_EQ(outside_text_to_cp437("a" + cp437_glyph_utf8(static_cast<std::uint8_t>(b)) + "\xc3\xa4"), "a?\x84");
+      continue;
+    }
     EXPECT_EQ(unicode_to_cp437(glyph), b) << "byte " << b;
     EXPECT_GE(glyph, 0x20u) << "byte " << b << " would reach the terminal as a control code";
     EXPECT_FALSE(glyph >= 0x7F && glyph < 0xA0) << "byte " << b;

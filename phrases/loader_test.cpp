@@ -124,6 +124,12 @@ TEST(Loader, Utf8FileLoadsToTheSameBytesAsItsCodePage437Twin) {
       load_text("K=2\nTASOT=10\n" + ten_templates() + "B=1\n5 €\n", error);
   ASSERT_TRUE(euro);
   EXPECT_EQ(euro->categories[1].lines[0], "5 ?");
+
+  // The glyphs of line feed, carriage return, bell and backspace stay inside their line as "?".
+  const std::optional<PhraseDatabase> glyphs =
+      load_text("K=2\nTASOT=10\n" + ten_templates() + "B=2\nkohta◙lisää ♪♪\n• ◘ ä\n", error);
+  ASSERT_TRUE(glyphs) << describe(error);
+  EXPECT_EQ(glyphs->categories[1].lines, (std::vector<std::string>{"kohta?lis\x84\x84 ??", "? ? \x84"}));
 }
 
 struct BadCase {
