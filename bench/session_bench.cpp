@@ -45,7 +45,8 @@ Child spawn(const std::string& program, const std::string& data_file) {
     setenv("TERM", "xterm-256color", 1);
     setenv("LANG", "C.UTF-8", 1);
     const std::string f = "-f" + data_file;
-    execl(program.c_str(), program.c_str(), "-nMittari Mies", "-aMITTARI", f.c_str(), static_cast<char*>(nullptr));
+    execl(program.c_str(), program.c_str(), "-nMittari Mies", "-aMITTARI", f.c_str(),
+          static_cast<char*>(nullptr));
     std::perror("exec");
     _exit(127);
   }
@@ -74,7 +75,8 @@ std::vector<Burst> watch(const Child& child, double seconds, Typist&& typist) {
       const ssize_t n = read(child.master, buffer, sizeof buffer);
       if (n <= 0) break;
       const double now = seconds_since(start);
-      const bool feed = std::string_view(buffer, static_cast<std::size_t>(n)).find('\n') != std::string_view::npos;
+      const bool feed =
+          std::string_view(buffer, static_cast<std::size_t>(n)).find('\n') != std::string_view::npos;
       if (bursts.empty() || now - last_read > 0.008) {
         bursts.push_back({now, 0, false});
       }
@@ -110,8 +112,10 @@ void send(int fd, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n > 0) done += static_cast<std::size_t>(n);
-    else usleep(1000);
+    if (n > 0)
+      done += static_cast<std::size_t>(n);
+    else
+      usleep(1000);
   }
 }
 
@@ -173,9 +177,9 @@ int main(int argc, char** argv) {
   } else {
     std::mt19937 rng(12345);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    const std::vector<std::string> sequences = {"\x1b[A", "\x1b[B", "\x1bOA", "\x1b[1;5C", "\x1b[15~", "\x1bOP",
-                                                "\x1b", "\x1b[200~", "\x1b[", "\x1bx", "\xc3\xa4", "\xe2\x82\xac",
-                                                "\xff\xfe", "\x7f", "\b", "\t"};
+    const std::vector<std::string> sequences = {
+        "\x1b[A", "\x1b[B", "\x1bOA",   "\x1b[1;5C",    "\x1b[15~", "\x1bOP", "\x1b", "\x1b[200~",
+        "\x1b[",  "\x1bx",  "\xc3\xa4", "\xe2\x82\xac", "\xff\xfe", "\x7f",   "\b",   "\t"};
     long sent = 0, lines = 0;
     Clock::time_point next = Clock::now();
     long rss_first = -1;

@@ -9,10 +9,10 @@ namespace velmora {
 namespace {
 
 // Glyphs of the bytes 0-31 and 127-255; 32-126 are ASCII.
-constexpr char32_t kLow[32] = {
-    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
-    0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
-    0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
+constexpr char32_t kLow[32] = {0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
+                               0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
+                               0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
+                               0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
 constexpr char32_t kHigh[129] = {
     0x2302,                                                                          // 127
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB,  // 128
@@ -39,10 +39,14 @@ std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& i) {
   }
   int extra;
   char32_t c;
-  if (b0 >= 0xC2 && b0 <= 0xDF) extra = 1, c = b0 & 0x1F;
-  else if (b0 >= 0xE0 && b0 <= 0xEF) extra = 2, c = b0 & 0x0F;
-  else if (b0 >= 0xF0 && b0 <= 0xF4) extra = 3, c = b0 & 0x07;
-  else return std::nullopt;
+  if (b0 >= 0xC2 && b0 <= 0xDF)
+    extra = 1, c = b0 & 0x1F;
+  else if (b0 >= 0xE0 && b0 <= 0xEF)
+    extra = 2, c = b0 & 0x0F;
+  else if (b0 >= 0xF0 && b0 <= 0xF4)
+    extra = 3, c = b0 & 0x07;
+  else
+    return std::nullopt;
   if (i + extra >= text.size()) return std::nullopt;
   for (int k = 1; k <= extra; ++k) {
     const auto b = static_cast<unsigned char>(text[i + k]);
@@ -59,7 +63,9 @@ std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& i) {
 // Bytes the console acts on instead of drawing them (bell, backspace, line feed, carriage return). Their
 // glyphs in outside text are drawn characters, so they must not become these bytes: a "◙" in a UTF-8
 // data file would split its line, a "♪" would send the cursor back to column 1.
-bool acts_on_screen(int byte) { return byte == 7 || byte == 8 || byte == 10 || byte == 13; }
+bool acts_on_screen(int byte) {
+  return byte == 7 || byte == 8 || byte == 10 || byte == 13;
+}
 
 }  // namespace
 

@@ -11,7 +11,8 @@ TEST(Cp437, EveryByteToItsGlyphAndBack) {
     if (b == 7 || b == 8 || b == 10 || b == 13) {
       // Glyphs of bytes the console acts on never turn back into them.
       EXPECT_EQ(unicode_to_cp437(glyph), -1) << "byte " << b;
-      EXPECT_EQ(outside_text_to_cp437("a" + cp437_glyph_utf8(static_cast<std::uint8_t>(b)) + "\xc3\xa4"), "a?\x84");
+      EXPECT_EQ(outside_text_to_cp437("a" + cp437_glyph_utf8(static_cast<std::uint8_t>(b)) + "\xc3\xa4"),
+                "a?\x84");
       continue;
     }
     EXPECT_EQ(unicode_to_cp437(glyph), b) << "byte " << b;

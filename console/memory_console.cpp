@@ -19,7 +19,9 @@ void MemoryConsole::pause_ms(int ms) {
   if (now_ms_ > time_limit_ms_) throw TimeLimitPassed();
 }
 
-bool MemoryConsole::key_pending() { return !keys_.empty() && keys_.front().at_ms <= now_ms_; }
+bool MemoryConsole::key_pending() {
+  return !keys_.empty() && keys_.front().at_ms <= now_ms_;
+}
 
 int MemoryConsole::read_key() {
   if (keys_.empty()) throw NoMoreKeys();

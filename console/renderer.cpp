@@ -39,7 +39,8 @@ constexpr int kShortestErase = 8;
 }  // namespace
 
 Renderer::Renderer(RenderOptions options) : options_(options), glyphs_(make_glyph_table(options.utf8)) {
-  for (int attr = 0; attr < 256; ++attr) pens_[static_cast<std::size_t>(attr)] = pen_of_attr(attr, options.colour);
+  for (int attr = 0; attr < 256; ++attr)
+    pens_[static_cast<std::size_t>(attr)] = pen_of_attr(attr, options.colour);
 }
 
 void Renderer::invalidate() {

@@ -72,7 +72,8 @@ void Screen::write(std::string_view bytes) {
 void Screen::resize(int rows) {
   rows = std::max(rows, 1);
   if (rows == rows_) return;
-  std::vector<Cell> cells(static_cast<std::size_t>(rows) * kColumns, Cell{' ', static_cast<std::uint8_t>(attr_)});
+  std::vector<Cell> cells(static_cast<std::size_t>(rows) * kColumns,
+                          Cell{' ', static_cast<std::uint8_t>(attr_)});
   const int kept = std::min(rows, rows_);
   // Keep the rows that end at the cursor's row, or the bottom ones, so the newest lines stay in view.
   const int last = std::max(row_, kept);

@@ -2,7 +2,9 @@
 
 namespace velmora {
 
-std::string TextArg::render() const { return is_number_ ? std::to_string(number_) : std::string(text_); }
+std::string TextArg::render() const {
+  return is_number_ ? std::to_string(number_) : std::string(text_);
+}
 
 std::string format_text(TextFormat format, std::initializer_list<TextArg> args) {
   std::string out;

@@ -10,8 +10,8 @@ namespace velmora {
 namespace {
 
 using driver_test::fixture_file;
-using driver_test::room_script;
 using driver_test::ProgramRun;
+using driver_test::room_script;
 
 // Every pause of the scripted runs is 16 ms (the draws after the room's are 0), so pass k starts at
 // 16 * (k - 1) ms and a key due then is handled in pass k, after that pass's room event.
@@ -36,7 +36,8 @@ TEST(ChatLoop, FirstEventOnPass101ThenEvery50th) {
     run.console.add_keys(std::int64_t{kPassMs} * (c.quit_pass - 1), "q\r");
     run.start({"-nN", "-aTK", "-f" + fixture_file()});
     ASSERT_EQ(run.result.status, 0);
-    // Rows: two loading lines, the blank line, then the say lines of user 0 (base level 4), then the input line.
+    // Rows: two loading lines, the blank line, then the say lines of user 0 (base level 4), then the input
+    // line.
     std::vector<std::string> expected{"Ladataan kategoria TASOT...", "Ladataan kategoria MUUT...", ""};
     for (int i = 0; i < c.say_lines; ++i) expected.push_back(say_head_of_user_0() + "taso nelja");
     expected.push_back("(101)TK         :");
@@ -60,8 +61,8 @@ TEST(ChatLoop, QuitWithATrailingSpaceIsAMessage) {
   run.console.add_keys(0, "quit \r");
   run.console.add_keys(kPassMs, "Q\r");
   run.start({"-nN", "-aTK", "-f" + fixture_file()});
-  EXPECT_EQ(run.rows(), (std::vector<std::string>{"Ladataan kategoria TASOT...", "Ladataan kategoria MUUT...", "",
-                                                  "(101)TK         : quit", "(101)TK         :"}));
+  EXPECT_EQ(run.rows(), (std::vector<std::string>{"Ladataan kategoria TASOT...", "Ladataan kategoria MUUT...",
+                                                  "", "(101)TK         : quit", "(101)TK         :"}));
 }
 
 TEST(ChatLoop, KeysEditTheInputLine) {
@@ -70,17 +71,17 @@ TEST(ChatLoop, KeysEditTheInputLine) {
     std::string row;
   };
   const Case cases[] = {
-      {"\b", "(101)TK         :"},                            // Backspace on an empty line
-      {"ab\b", "(101)TK         : a"},                         // Backspace removes the last character
-      {"a\tb\x1b", "(101)TK         : ab"},                    // Tab and Escape are ignored
+      {"\b", "(101)TK         :"},                                // Backspace on an empty line
+      {"ab\b", "(101)TK         : a"},                            // Backspace removes the last character
+      {"a\tb\x1b", "(101)TK         : ab"},                       // Tab and Escape are ignored
       {std::string("a\0\x3b", 3) + "b", "(101)TK         : ab"},  // so is F1
       {std::string("a\0\x4b", 3) + "b", "(101)TK         : ab"},  // and Left
-      {"\x84\x94", "(101)TK         : \x84\x94"},                  // code page 437 letters are typed as they are
+      {"\x84\x94", "(101)TK         : \x84\x94"},  // code page 437 letters are typed as they are
   };
   for (const Case& c : cases) {
     ProgramRun run(room_script(20));
     run.console.add_keys(0, c.keys);
-    run.console.add_keys(kPassMs, "\x1b");  // a second pass redraws, then the script runs out
+    run.console.add_keys(kPassMs, "\x1b");       // a second pass redraws, then the script runs out
     run.console.add_keys(2 * kPassMs, "\rq\r");  // Enter echoes the edited line where it was typed
     run.start({"-nN", "-aTK", "-f" + fixture_file()});
     EXPECT_EQ(run.row(4), c.row) << c.keys;
@@ -115,8 +116,9 @@ TEST(ChatLoop, DownArrowFromAnOffsetSetOnTheCommandLine) {
   ProgramRun run(room_script(20));
   run.console.add_keys(0, std::string("\0\x50", 2) + "q\r");
   run.start({"-nN", "-aTK", "-v20", "-f" + fixture_file()});
-  EXPECT_EQ(run.rows(), (std::vector<std::string>{"Ladataan kategoria TASOT...", "Ladataan kategoria MUUT...", "", "",
-                                                  "DECREASED VIRTUAL CHAR LEVEL to 19", "(101)TK         :"}));
+  EXPECT_EQ(run.rows(),
+            (std::vector<std::string>{"Ladataan kategoria TASOT...", "Ladataan kategoria MUUT...", "", "",
+                                      "DECREASED VIRTUAL CHAR LEVEL to 19", "(101)TK         :"}));
 }
 
 TEST(ChatLoop, ArrowsStopAtTenAndMinusTen) {
@@ -125,9 +127,10 @@ TEST(ChatLoop, ArrowsStopAtTenAndMinusTen) {
     int scan;
     bool message;
   };
-  for (const Case& c : {Case{"-v10", kScanUp, false}, Case{"-v9", kScanUp, true}, Case{"-v-10", kScanDown, false},
-                        Case{"-v-9", kScanDown, true}, Case{"-v-2147483648", kScanDown, false},
-                        Case{"-v2147483647", kScanUp, false}, Case{"-v-2147483648", kScanUp, true}}) {
+  for (const Case& c :
+       {Case{"-v10", kScanUp, false}, Case{"-v9", kScanUp, true}, Case{"-v-10", kScanDown, false},
+        Case{"-v-9", kScanDown, true}, Case{"-v-2147483648", kScanDown, false},
+        Case{"-v2147483647", kScanUp, false}, Case{"-v-2147483648", kScanUp, true}}) {
     ProgramRun run(room_script(20));
     run.console.add_keys(0, std::string(1, '\0') + static_cast<char>(c.scan) + "q\r");
     run.start({"-nN", "-aTK", c.option, "-f" + fixture_file()});

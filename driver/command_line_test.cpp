@@ -13,7 +13,8 @@ namespace {
 TEST(CommandLine, HelpRequests) {
   for (const char* yes : {"/?", "-?", "/h", "/H", "-h", "-H", "--help", "--HELP", "--Help"})
     EXPECT_TRUE(is_help_request(yes)) << yes;
-  for (const char* no : {"?", "-help", "--hel", "/?x", "-h ", "", "h"}) EXPECT_FALSE(is_help_request(no)) << no;
+  for (const char* no : {"?", "-help", "--hel", "/?x", "-h ", "", "h"})
+    EXPECT_FALSE(is_help_request(no)) << no;
 }
 
 TEST(CommandLine, OptionWalk) {
@@ -26,7 +27,11 @@ TEST(CommandLine, OptionWalk) {
   const Case cases[] = {
       {{"-nTesti K\xc3\xa4ytt\xc3\xa4j\xc3\xa4", "-aTK"}, "Testi K\x84ytt\x84j\x84", "TK", "VELMORA.DAT", 0},
       {{"-nTesti", "/aTK"}, "Testi /aTK", "", "VELMORA.DAT", 0},
-      {{"-nTesti", "K\xc3\xa4ytt\xc3\xa4j\xc3\xa4", "", "x", "-v2"}, "Testi K\x84ytt\x84j\x84  x", "", "VELMORA.DAT", 2},
+      {{"-nTesti", "K\xc3\xa4ytt\xc3\xa4j\xc3\xa4", "", "x", "-v2"},
+       "Testi K\x84ytt\x84j\x84  x",
+       "",
+       "VELMORA.DAT",
+       2},
       {{"-n", "Testi"}, " Testi", "", "VELMORA.DAT", 0},
       {{"-aX", "-n"}, "", "X", "VELMORA.DAT", 0},
       {{"xfDATA.TXT"}, "", "", "DATA.TXT", 0},
@@ -36,7 +41,11 @@ TEST(CommandLine, OptionWalk) {
       {{"-", "", "f", "-x"}, "", "", "VELMORA.DAT", 0},
       {{"-n" + std::string(50, 'n')}, std::string(39, 'n'), "", "VELMORA.DAT", 0},
       {{"-aABCDEFGHIJK"}, "", "ABCDEFGHI", "VELMORA.DAT", 0},
-      {{"-a\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4"}, "", "\x84\x84\x84\x84\x84\x84", "VELMORA.DAT", 0},
+      {{"-a\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4"},
+       "",
+       "\x84\x84\x84\x84\x84\x84",
+       "VELMORA.DAT",
+       0},
       {{"-f" + long_path}, "", "", long_path, 0},
       {{"-f/tmp/k\xc3\xa4.dat"}, "", "", "/tmp/k\xc3\xa4.dat", 0},  // a path is opened as given
   };

@@ -8,8 +8,8 @@ namespace velmora {
 std::string find_data_file(const std::string& default_name, const std::string& program_dir) {
   if (program_dir.empty()) return default_name;
   const std::filesystem::path dir(program_dir);
-  for (const std::filesystem::path& candidate :
-       {std::filesystem::path(default_name), dir / default_name, dir / ".." / "share" / "velmora" / default_name}) {
+  for (const std::filesystem::path& candidate : {std::filesystem::path(default_name), dir / default_name,
+                                                 dir / ".." / "share" / "velmora" / default_name}) {
     std::error_code ignored;
     if (std::filesystem::is_regular_file(candidate, ignored)) return candidate.string();
   }

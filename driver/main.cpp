@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
   }
   velmora::RunResult result;
   try {
-    velmora::StandardStreams streams(*console, isatty(STDOUT_FILENO) == 1, isatty(STDIN_FILENO) == 1, std::cin,
-                                     std::cout);
+    velmora::StandardStreams streams(*console, isatty(STDOUT_FILENO) == 1, isatty(STDIN_FILENO) == 1,
+                                     std::cin, std::cout);
     velmora::SeededRandom random(0);
     result = velmora::run_velmora(args, *console, streams, random, velmora::program_directory());
     std::cout.flush();

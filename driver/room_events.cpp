@@ -9,7 +9,9 @@ inline constexpr int kAttrSay = 10;
 inline constexpr int kAttrNotice = 12;
 inline constexpr int kAttrWhisper = 15;
 
-int random_present_user(Chat& chat) { return chat.room.present[chat.random.next() % chat.room.count]; }
+int random_present_user(Chat& chat) {
+  return chat.room.present[chat.random.next() % chat.room.count];
+}
 
 }  // namespace
 

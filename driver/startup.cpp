@@ -21,8 +21,8 @@ void ask(Console& console, Streams& streams, TextFormat prompt, std::string& ans
 
 }  // namespace
 
-RunResult run_velmora(const std::vector<std::string>& args, Console& console, Streams& streams, Random& random,
-                      const std::string& program_dir) {
+RunResult run_velmora(const std::vector<std::string>& args, Console& console, Streams& streams,
+                      Random& random, const std::string& program_dir) {
   RunState state;
   if (!args.empty() && is_help_request(args.front())) {
     streams.write_out(kUsageLine);
@@ -39,7 +39,8 @@ RunResult run_velmora(const std::vector<std::string>& args, Console& console, St
   if (state.name.empty()) ask(console, streams, "Anna nimesi: ", state.name, kMaxName);
   if (state.alias.empty()) ask(console, streams, "Anna aliaksesi: ", state.alias, kMaxAlias);
 
-  const std::string path = state.data_file_given ? state.data_file : find_data_file(state.data_file, program_dir);
+  const std::string path =
+      state.data_file_given ? state.data_file : find_data_file(state.data_file, program_dir);
   LoadError error;
   const std::optional<PhraseDatabase> db = load_phrase_database(path, streams, error);
   if (!db) return {1, "velmora: " + describe(error)};

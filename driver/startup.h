@@ -17,7 +17,7 @@ struct RunResult {
 
 // args are the arguments after the program name; program_dir is where the data file is looked for
 // beside the program. The random source is seeded here with the time in seconds.
-RunResult run_velmora(const std::vector<std::string>& args, Console& console, Streams& streams, Random& random,
-                      const std::string& program_dir);
+RunResult run_velmora(const std::vector<std::string>& args, Console& console, Streams& streams,
+                      Random& random, const std::string& program_dir);
 
 }  // namespace velmora

@@ -13,8 +13,8 @@ namespace {
 
 using driver_test::fixture_file;
 using driver_test::kFixture;
-using driver_test::room_script;
 using driver_test::ProgramRun;
+using driver_test::room_script;
 
 TEST(Startup, NoArgumentsAsksNameThenAliasAndLoadsFromWorkingDirectory) {
   const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "startup_cwd";
@@ -52,7 +52,8 @@ TEST(Startup, HelpIsAnsweredBeforeAnythingIsDrawn) {
 }
 
 TEST(Startup, OnlyTheFirstArgumentAsksForHelp) {
-  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{{"-x", "--help"}, {"-HELP"}, {"?"}}) {
+  for (std::vector<std::string> args :
+       std::vector<std::vector<std::string>>{{"-x", "--help"}, {"-HELP"}, {"?"}}) {
     ProgramRun run(room_script(20), "Nimi\nNN\n");
     run.console.add_keys(0, "q\r");
     args.push_back("-f" + fixture_file());
@@ -70,7 +71,9 @@ TEST(Startup, PromptsFollowWhatTheCommandLineLeavesOut) {
   };
   const std::string f = "-f" + fixture_file();
   const Case cases[] = {
-      {{"-nTesti K\xc3\xa4ytt\xc3\xa4j\xc3\xa4", "-aTK", f}, "Ladataan kategoria TASOT...", "(101)TK         :"},
+      {{"-nTesti K\xc3\xa4ytt\xc3\xa4j\xc3\xa4", "-aTK", f},
+       "Ladataan kategoria TASOT...",
+       "(101)TK         :"},
       {{"-nTesti", "/aTK", f}, "Anna aliaksesi: Ladataan kategoria TASOT...", "(101)VASTAUS    :"},
       {{f, "-aTK", "-n"}, "Anna nimesi: Ladataan kategoria TASOT...", "(101)TK         :"},
       {{"-n", "Testi", "-aTK", f}, "Ladataan kategoria TASOT...", "(101)TK         :"},

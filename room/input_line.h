@@ -20,7 +20,8 @@ enum class SubmitResult { kContinue, kQuit };
 void draw_input_line(Console& console, Streams& streams, int index, std::string_view alias,
                      std::string_view tag, std::string_view text);
 // Writes the head and the wrapped text, then a line end.
-void echo_user_line(Console& console, int index, std::string_view alias, std::string_view tag, std::string text);
+void echo_user_line(Console& console, int index, std::string_view alias, std::string_view tag,
+                    std::string text);
 // Quit words, the alias command, the address prefix; echoes an addressed or plain line.
 SubmitResult submit_line(Console& console, std::string& text, std::string& alias, std::string& current_tag);
 
