@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 
 namespace velmora {
 namespace {
@@ -165,6 +166,24 @@ void Renderer::scroll(const Screen& screen, int count) {
   std::fill(model_.end() - shift, model_.end(), Look{' ', Pen{0, pen.bg, false}});
 }
 
+void Renderer::scroll_through(const Screen& screen) {
+  // Each row that scrolled off is drawn on the terminal's row where it stood (or, for rows written and
+  // scrolled off since the last frame, on the rows freed by the previous line feeds) before the line
+  // feeds push it into the scrollback: the scrollback gets every row, in order, as it was.
+  const std::deque<Screen::Row>& gone = screen.scrolled_off();
+  Screen past(rows_, 7);
+  for (std::size_t next = 0; next < gone.size();) {
+    const int chunk =
+        static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(rows_), gone.size() - next));
+    for (int row = 1; row <= chunk; ++row) {
+      past.set_row(row, gone[next + static_cast<std::size_t>(row) - 1]);
+      draw_row(past, row);
+    }
+    scroll(screen, chunk);
+    next += static_cast<std::size_t>(chunk);
+  }
+}
+
 void Renderer::draw_cell(const Screen& screen, int column, int row) {
   const Look look = look_of(screen.cell(column, row));
   move_to(screen, column, row);
@@ -260,9 +279,8 @@ std::string Renderer::frame(Screen& screen, bool cursor_shown, bool bell) {
       out_.append(static_cast<std::size_t>(last_content), '\n');
     }
     erase_all(common_blank_pen(screen, 1, rows_));
-  } else if (screen.scrolls() > 0) {
-    scroll(screen, std::min(screen.scrolls(), rows_));
   }
+  scroll_through(screen);
 
   const std::vector<Cell>& cells = screen.cells();
   for (int row = 1; row <= rows_; ++row) {

@@ -79,6 +79,7 @@ class Renderer {
   std::string rewrite_gap(const Screen& screen, int from, int to, int row) const;
   void erase_all(const Pen& pen);
   void scroll(const Screen& screen, int count);
+  void scroll_through(const Screen& screen);
   void draw_row(const Screen& screen, int row);
   void draw_cell(const Screen& screen, int column, int row);
 

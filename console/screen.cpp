@@ -19,6 +19,7 @@ void Screen::clear() {
   std::fill(cells_.begin(), cells_.end(), Cell{' ', static_cast<std::uint8_t>(attr_)});
   column_ = row_ = 1;
   scrolls_ = 0;
+  scrolled_off_.clear();
   cleared_ = true;
 }
 
@@ -32,6 +33,9 @@ void Screen::line_feed() {
     ++row_;
     return;
   }
+  if (scrolled_off_.size() == kKeptScrolledRows) scrolled_off_.pop_front();
+  Row& gone = scrolled_off_.emplace_back();
+  std::copy(cells_.begin(), cells_.begin() + kColumns, gone.begin());
   std::move(cells_.begin() + kColumns, cells_.end(), cells_.begin());
   std::fill(cells_.end() - kColumns, cells_.end(), Cell{' ', static_cast<std::uint8_t>(attr_)});
   ++scrolls_;
@@ -67,6 +71,10 @@ void Screen::put(std::uint8_t byte) {
 
 void Screen::write(std::string_view bytes) {
   for (char c : bytes) put(static_cast<std::uint8_t>(c));
+}
+
+void Screen::set_row(int row, const Row& cells) {
+  std::copy(cells.begin(), cells.end(), cells_.begin() + index(1, std::clamp(row, 1, rows_)));
 }
 
 void Screen::resize(int rows) {

@@ -1,7 +1,9 @@
 // The 80-column cell grid of the console and its writing rules. Pure: no I/O.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,9 @@ struct Cell {
 class Screen {
  public:
   static constexpr int kColumns = 80;
+  using Row = std::array<Cell, kColumns>;
+  // The rows scrolled off the top since the last present that are kept for the scrollback.
+  static constexpr std::size_t kKeptScrolledRows = 1000;
 
   Screen(int rows, int start_attr);
 
@@ -40,12 +45,20 @@ class Screen {
   void put(std::uint8_t byte);
   // Rows follow the display; the bottom rows are kept when the screen shrinks.
   void resize(int rows);
+  // Sets a whole row, cursor and counts untouched.
+  void set_row(int row, const Row& cells);
 
   // What happened since the renderer last took the counts.
   int scrolls() const { return scrolls_; }
+  // The rows that scrolled off, oldest first, as they were when they went (the newest
+  // kKeptScrolledRows of them).
+  const std::deque<Row>& scrolled_off() const { return scrolled_off_; }
   int rings() const { return rings_; }
   bool cleared() const { return cleared_; }
-  void reset_counts() { scrolls_ = rings_ = 0, cleared_ = false; }
+  void reset_counts() {
+    scrolls_ = rings_ = 0, cleared_ = false;
+    scrolled_off_.clear();
+  }
 
  private:
   int index(int column, int row) const { return (row - 1) * kColumns + (column - 1); }
@@ -57,6 +70,7 @@ class Screen {
   int row_ = 1;
   std::vector<Cell> cells_;
   int scrolls_ = 0;
+  std::deque<Row> scrolled_off_;
   int rings_ = 0;
   bool cleared_ = false;
 };

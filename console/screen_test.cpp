@@ -56,6 +56,29 @@ TEST(Screen, ScrollBlanksNewBottomRowInCurrentAttribute) {
   EXPECT_EQ(screen.cell(1, 2).attr, 10);
 }
 
+TEST(Screen, KeepsTheRowsItScrollsOffUntilTheyAreTaken) {
+  Screen screen(2, 7);
+  screen.write("one\r\ntwo");
+  screen.move_cursor(1, 1);
+  screen.set_attr(12);
+  screen.write("O");  // changed before it goes: kept as it was when it went
+  screen.move_cursor(1, 2);
+  screen.write("\r\nthree\r\nfour\r\n");
+  std::vector<std::string> gone;
+  for (const Screen::Row& row : screen.scrolled_off())
+    gone.push_back(std::string(1, static_cast<char>(row[0].ch)) + static_cast<char>(row[1].ch));
+  EXPECT_EQ(gone, (std::vector<std::string>{"On", "tw", "th"}));
+  EXPECT_EQ(screen.scrolled_off().front()[0].attr, 12);
+  screen.reset_counts();
+  EXPECT_TRUE(screen.scrolled_off().empty());
+
+  screen.write(std::string(Screen::kKeptScrolledRows + 5, '\n'));
+  EXPECT_EQ(screen.scrolled_off().size(), Screen::kKeptScrolledRows);  // the newest ones
+  EXPECT_EQ(screen.scrolls(), static_cast<int>(Screen::kKeptScrolledRows) + 5);
+  screen.clear();
+  EXPECT_TRUE(screen.scrolled_off().empty());
+}
+
 TEST(Screen, ClearUsesCurrentAttributeAndHomesCursor) {
   Screen screen(25, 7);
   screen.write("hello");

@@ -6,6 +6,7 @@
 #include <vterm.h>
 
 #include <algorithm>
+#include <deque>
 #include <random>
 #include <string>
 #include <vector>
@@ -89,10 +90,9 @@ char32_t glyph_shown(std::uint8_t byte, bool utf8) {
   return utf8 || c < 0x80 ? c : U'?';
 }
 
-std::u32string row_glyphs(const Screen& screen, int row, bool utf8) {
+std::u32string row_glyphs(const Screen::Row& cells, bool utf8) {
   std::u32string text;
-  for (int column = 1; column <= Screen::kColumns; ++column)
-    text += glyph_shown(screen.cell(column, row).ch, utf8);
+  for (const Cell& cell : cells) text += glyph_shown(cell.ch, utf8);
   return text;
 }
 
@@ -224,11 +224,10 @@ void run_sequences(const Size size, int sequences, const RenderOptions& base) {
     term.feed("$ ls\r\nsome earlier output\r\n$ velmora\r\n");  // the user's shell was there first
     bool cursor_shown = true;
     bool presented = false;
-    Screen shown = screen;  // what the last present showed
     for (int step = 0; step < 30; ++step) {
       ops.apply(screen, cursor_shown);
       if (ops.below(4) != 0) continue;
-      const int scrolls = screen.scrolls();
+      const std::deque<Screen::Row> gone = screen.scrolled_off();
       const bool cleared = screen.cleared();
       const int bells_before = term.bells();
       term.pushed().clear();
@@ -241,17 +240,16 @@ void run_sequences(const Size size, int sequences, const RenderOptions& base) {
       expect_shows(term, screen, cursor_shown, options, where);
       EXPECT_LE(term.bells() - bells_before, 1) << where;
       if (presented && !cleared && options.columns >= Screen::kColumns) {
-        // The lines scrolled off went into the terminal's scrollback, in order.
-        const int count = std::min(scrolls, size.rows);
-        ASSERT_EQ(static_cast<int>(term.pushed().size()), count) << where;
-        for (int i = 0; i < count; ++i)
-          EXPECT_EQ(term.pushed()[i], row_glyphs(shown, i + 1, options.utf8)) << where;
+        // Every row scrolled off since the last present went into the terminal's scrollback, in order
+        // and as it was when it went, also those written and scrolled off in between.
+        ASSERT_EQ(term.pushed().size(), gone.size()) << where;
+        for (std::size_t i = 0; i < gone.size(); ++i)
+          EXPECT_EQ(term.pushed()[i], row_glyphs(gone[i], options.utf8)) << where;
       }
       EXPECT_EQ(renderer.frame(screen, cursor_shown, false), "")
           << where << ": a present with nothing changed";
       if (::testing::Test::HasFailure()) return;
       presented = true;
-      shown = screen;
     }
   }
 }
