@@ -51,7 +51,10 @@ bool StandardStreams::read_answer_from_console(std::string& answer, std::size_t 
   for (;;) {
     const int key = console_.read_key();
     if (key == kKeyEnter) break;
-    if (key == kKeyEndOfInput && answer.empty()) return false;
+    if (key == kKeyEndOfInput && answer.empty()) {
+      draw("\r\n");  // what follows starts on its own row, as after Enter
+      return false;
+    }
     if (key == kKeyExtended) {
       console_.read_key();  // arrows and function keys do nothing here
     } else if (key == kKeyBackspace) {

@@ -63,10 +63,8 @@ TEST(StandardStreams, AnswersTypedOnTheConsole) {
     EXPECT_EQ(row.substr(0, row.find_last_not_of(' ') + 1),
               c.want_row.substr(0, c.want_row.find_last_not_of(' ') + 1))
         << c.name;
-    if (c.want_read) {
-      EXPECT_EQ(s.console.cursor_row(), 2) << c.name;
-      EXPECT_EQ(s.console.cursor_column(), 1) << c.name;
-    }
+    EXPECT_EQ(s.console.cursor_row(), 2) << c.name;
+    EXPECT_EQ(s.console.cursor_column(), 1) << c.name;
     EXPECT_EQ(s.console.keys_left(), 0u) << c.name;
   }
 }
