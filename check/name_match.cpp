@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "console/ascii_case.h"
+
 namespace velmora {
 namespace {
 
@@ -19,10 +21,9 @@ constexpr unsigned char kCasePairs[][2] = {
 
 char fold_letter(char c) {
   const auto byte = static_cast<unsigned char>(c);
-  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
   for (const auto& pair : kCasePairs)
     if (byte == pair[0]) return static_cast<char>(pair[1]);
-  return c;
+  return to_upper_ascii(c);
 }
 
 std::string loose_key(std::string_view name) {

@@ -1,20 +1,12 @@
 #include "driver/command_line.h"
 
+#include "console/ascii_case.h"
 #include "console/cp437.h"
 #include "console/decimal.h"
 #include "room/input_line.h"
 
 namespace velmora {
 namespace {
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 std::string identity_text(std::string_view text, std::size_t limit) {
   std::string converted = outside_text_to_cp437(text);
@@ -25,8 +17,8 @@ std::string identity_text(std::string_view text, std::size_t limit) {
 }  // namespace
 
 bool is_help_request(std::string_view argument) {
-  return argument == "/?" || argument == "-?" || equals_ignoring_case(argument, "/h") ||
-         equals_ignoring_case(argument, "-h") || equals_ignoring_case(argument, "--help");
+  return argument == "/?" || argument == "-?" || equals_ignoring_ascii_case(argument, "/h") ||
+         equals_ignoring_ascii_case(argument, "-h") || equals_ignoring_ascii_case(argument, "--help");
 }
 
 void parse_arguments(const std::vector<std::string>& args, RunState& state, Levels& levels) {

@@ -2,30 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "console/memory_console.h"
+#include "room/room_test_support.h"
 #include "room/roster.h"
 
 namespace velmora {
 namespace {
-
-PhraseDatabase plain_levels() {
-  Category levels{"TASOT", 10, {}, 1, {}};
-  for (int i = 0; i < 10; ++i) levels.lines.push_back("taso " + std::to_string(i));
-  return PhraseDatabase{1, {levels}};
-}
 
 std::string head(int index, const std::string& tag) {
   std::string alias = kRoster[index].alias;
   alias.resize(std::max<std::size_t>(alias.size(), 8), ' ');
   const int node = index + 1;
   return (node < 10 ? "( " : "(") + std::to_string(node) + ") " + alias + tag;
-}
-
-std::string trimmed(std::string row) {
-  row.erase(row.find_last_not_of(' ') + 1);
-  return row;
 }
 
 struct EventCase {
@@ -77,27 +64,21 @@ TEST(RoomEvents, EachKindActsOrIsBlockedByTheRoom) {
       {"join a full room", 8, everybody, {}, "", 12, 50, false},
   };
   for (const EventCase& c : cases) {
-    MemoryConsole console;
-    console.move_cursor(1, 10);
-    std::istringstream in;
-    std::ostringstream out;
-    StandardStreams streams(console, false, false, in, out);
     std::vector<int> script{c.slot};
     script.insert(script.end(), c.draws_after_slot.begin(), c.draws_after_slot.end());
-    ScriptedRandom random(script);
-    const PhraseDatabase db = plain_levels();
-    Chat chat{console, streams, random, db, Room{}, Levels{}};
-    apply_level_offset(chat.levels, 0);
-    for (int index : c.present) chat.room.present[chat.room.count++] = static_cast<std::uint8_t>(index);
+    room_test::TestChat t(script, c.present);  // the cursor on row 10
+    Chat& chat = t.chat;
+    const MemoryConsole& console = t.console;
+    const ScriptedRandom& random = t.random;
 
     ASSERT_TRUE(run_room_event(chat)) << c.name;
     EXPECT_EQ(random.draws(), script.size()) << c.name;
-    EXPECT_EQ(trimmed(console.screen().row_text(10)), c.row) << c.name;
+    EXPECT_EQ(t.row(10), c.row) << c.name;
     EXPECT_EQ(console.screen().cursor_row(), c.row.empty() ? 10 : 11) << c.name;
-    EXPECT_EQ(console.text_attr(), c.attr) << c.name;
+    EXPECT_EQ(t.console.text_attr(), c.attr) << c.name;
     EXPECT_EQ(chat.room.count, c.count_after) << c.name;
     EXPECT_EQ(console.tones().size(), c.beeps ? 2u : 0u) << c.name;
-    EXPECT_EQ(out.str(), "") << c.name;
+    EXPECT_EQ(t.out.str(), "") << c.name;
   }
 }
 

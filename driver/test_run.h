@@ -13,6 +13,7 @@
 #include "console/random.h"
 #include "console/streams.h"
 #include "driver/startup.h"
+#include "room/room_test_support.h"
 
 namespace velmora::driver_test {
 
@@ -39,11 +40,6 @@ inline std::vector<int> room_script(int size) {
   return values;
 }
 
-inline std::string trimmed(std::string row) {
-  row.erase(row.find_last_not_of(' ') + 1);
-  return row;
-}
-
 struct ProgramRun {
   explicit ProgramRun(std::vector<int> script, std::string stdin_text = "")
       : in(std::move(stdin_text)), random(std::move(script)) {
@@ -53,7 +49,7 @@ struct ProgramRun {
   RunResult start(std::vector<std::string> args) {
     return result = run_velmora(args, console, streams, random, "");
   }
-  std::string row(int r) const { return trimmed(console.screen().row_text(r)); }
+  std::string row(int r) const { return room_test::trimmed(console.screen().row_text(r)); }
   // The rows from the first to the cursor's, trimmed.
   std::vector<std::string> rows() const {
     std::vector<std::string> all;

@@ -1,29 +1,17 @@
 #include "phrases/phrase_database.h"
 
+#include "console/ascii_case.h"
+
 namespace velmora {
-namespace {
-
-char fold_ascii(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (fold_ascii(a[i]) != fold_ascii(b[i])) return false;
-  return true;
-}
-
-}  // namespace
 
 std::size_t FoldedNameHash::operator()(std::string_view name) const {
   std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
-  for (char c : name) hash = (hash ^ static_cast<unsigned char>(fold_ascii(c))) * 1099511628211ULL;
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(to_upper_ascii(c))) * 1099511628211ULL;
   return static_cast<std::size_t>(hash);
 }
 
 bool FoldedNameEqual::operator()(std::string_view a, std::string_view b) const {
-  return same_name(a, b);
+  return equals_ignoring_ascii_case(a, b);
 }
 
 void index_categories(PhraseDatabase& db) {
@@ -38,7 +26,7 @@ const Category* find_category(const PhraseDatabase& db, std::string_view name) {
     return found == db.first_by_name.end() ? nullptr : &db.categories[found->second];
   }
   for (const Category& c : db.categories)
-    if (same_name(c.name, name)) return &c;
+    if (equals_ignoring_ascii_case(c.name, name)) return &c;
   return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "console/ascii_case.h"
 #include "room/input_line.h"
 #include "room/roster.h"
 #include "room/transcript.h"
@@ -16,18 +17,10 @@ inline constexpr std::size_t kMaxNewAlias = 8;
 // The largest node number whose tag fits the current address tag: 7 digits and "> ".
 inline constexpr std::int64_t kMaxAddressNode = 9'999'999;
 
-char fold_ascii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool is_quit_word(std::string_view text) {
   static constexpr std::array<std::string_view, 4> kQuitWords = {"lopeta", "q", "quit", "exit"};
-  for (std::string_view word : kQuitWords) {
-    if (word.size() != text.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < word.size() && same; ++i) same = fold_ascii(text[i]) == word[i];
-    if (same) return true;
-  }
+  for (std::string_view word : kQuitWords)
+    if (equals_ignoring_ascii_case(text, word)) return true;
   return false;
 }
 
