@@ -8,6 +8,7 @@
 
 #include "phrases/loader.h"
 #include "phrases/phrase_test_support.h"
+#include "tests/scratch_dir.h"
 
 namespace velmora {
 namespace {
@@ -21,7 +22,7 @@ std::string data_file(int count, const std::string& level0, const std::string& r
 }
 
 std::string write_file(const std::string& name, const std::string& bytes) {
-  const std::string path = (std::filesystem::path(testing::TempDir()) / ("check_" + name)).string();
+  const std::string path = test::scratch_path(name);
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
 }
@@ -138,7 +139,7 @@ TEST(CheckCommand, OneFileForEachFinding) {
 
 TEST(CheckCommand, LoadErrorsAsTheChatReportsThem) {
   const std::string refused = write_file("refused.dat", "KATEGORIAT 3\n");
-  const std::string missing = (std::filesystem::path(testing::TempDir()) / "check_no_such.dat").string();
+  const std::string missing = test::scratch_path("no_such.dat");
   for (const std::string& path : {refused, missing}) {
     LoadError error;
     phrase_test::RecordingStreams quiet;
@@ -153,7 +154,7 @@ TEST(CheckCommand, LoadErrorsAsTheChatReportsThem) {
 TEST(CheckCommand, StatusOfSeveralFilesIsTheWorst) {
   const std::string clean = write_file("clean.dat", data_file(1, "moi", ""));
   const std::string warned = write_file("warned.dat", data_file(1, "@X@", ""));
-  const std::string missing = (std::filesystem::path(testing::TempDir()) / "check_no_such.dat").string();
+  const std::string missing = test::scratch_path("no_such.dat");
   EXPECT_EQ(run({clean, clean}).status, kCheckClean);
   EXPECT_EQ(run({clean, warned}).status, kCheckWarnings);
   EXPECT_EQ(run({missing, warned, clean}).status, kCheckFailed);

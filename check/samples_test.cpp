@@ -8,6 +8,7 @@
 
 #include "check/check_command.h"
 #include "phrases/phrase_test_support.h"
+#include "tests/scratch_dir.h"
 
 namespace velmora {
 namespace {
@@ -64,7 +65,7 @@ TEST(Samples, RowsAsTheChatWrapsThem) {
 }
 
 TEST(Samples, FollowTheFindingsOfTheirFile) {
-  const std::string path = (std::filesystem::path(testing::TempDir()) / "check_samples.dat").string();
+  const std::string path = test::scratch_path("samples.dat");
   std::string warned = sample_file();
   warned.replace(warned.find("t1"), 2, "t1 @X@");
   std::ofstream(path, std::ios::binary) << warned;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "driver/data_file.h"
+#include "tests/scratch_dir.h"
 
 namespace velmora {
 namespace {
@@ -79,7 +80,7 @@ TEST(CommandLine, LevelOptionIsAppliedAtOnce) {
 
 TEST(DataFile, WorkingDirectoryThenBesideTheProgramThenShare) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::path(::testing::TempDir()) / "data_file_lookup";
+  const fs::path root = test::scratch_dir() / "data_file_lookup";
   fs::remove_all(root);
   const fs::path bin = root / "prefix" / "bin";
   const fs::path share = root / "prefix" / "share" / "velmora";

@@ -1,7 +1,6 @@
 #include "driver/startup.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,7 +16,7 @@ using driver_test::ProgramRun;
 using driver_test::room_script;
 
 TEST(Startup, NoArgumentsAsksNameThenAliasAndLoadsFromWorkingDirectory) {
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "startup_cwd";
+  const std::filesystem::path dir = test::scratch_dir() / "startup_cwd";
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "VELMORA.DAT", std::ios::binary) << kFixture;
   const std::filesystem::path before = std::filesystem::current_path();

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -14,6 +13,7 @@
 #include "console/streams.h"
 #include "driver/startup.h"
 #include "room/room_test_support.h"
+#include "tests/scratch_dir.h"
 
 namespace velmora::driver_test {
 
@@ -27,8 +27,7 @@ inline const char* const kFixture =
     "muu\n";
 
 inline std::string fixture_file() {
-  // One file per test process: ctest runs the tests side by side.
-  const std::string path = ::testing::TempDir() + "/startup_fixture_" + std::to_string(getpid()) + ".dat";
+  const std::string path = test::scratch_path("fixture.dat");
   std::ofstream(path, std::ios::binary) << kFixture;
   return path;
 }

@@ -7,6 +7,7 @@
 
 #include "phrases/file_bytes.h"
 #include "phrases/phrase_test_support.h"
+#include "tests/scratch_dir.h"
 
 namespace velmora {
 namespace {
@@ -198,7 +199,7 @@ TEST(Loader, RefusesBadFilesWithTheLineToBlame) {
 }
 
 TEST(Loader, ReadsFilesAndNamesWhyOneCannotBeOpened) {
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "velmora_loader_test";
+  const std::filesystem::path dir = test::scratch_dir() / "loader";
   std::filesystem::create_directories(dir);
   const std::string good = (dir / "good.dat").string();
   std::ofstream(good, std::ios::binary) << crlf(kExample);
