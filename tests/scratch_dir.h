@@ -17,6 +17,8 @@ inline std::filesystem::path scratch_dir() {
   return dir;
 }
 
-inline std::string scratch_path(const std::string& name) { return (scratch_dir() / name).string(); }
+inline std::string scratch_path(const std::string& name) {
+  return (scratch_dir() / name).string();
+}
 
 }  // namespace velmora::test
