@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "console/random.h"
 #include "console/streams.h"
 #include "phrases/expand.h"
 #include "phrases/loader.h"
 #include "phrases/wrap.h"
+#include "text/random.h"
 
 namespace {
 

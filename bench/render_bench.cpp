@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "console/cp437.h"
-#include "console/renderer.h"
 #include "console/screen.h"
+#include "terminal/renderer.h"
+#include "text/cp437.h"
 
 namespace {
 

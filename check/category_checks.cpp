@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "check/components.h"
-#include "console/text_format.h"
+#include "text/text_format.h"
 
 namespace velmora {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/random.h"
+#include "text/random.h"
 
 namespace velmora {
 

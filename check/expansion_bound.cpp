@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "check/components.h"
-#include "console/random.h"
-#include "console/text_format.h"
 #include "phrases/expand.h"
+#include "text/random.h"
+#include "text/text_format.h"
 
 namespace velmora {
 namespace {

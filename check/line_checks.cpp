@@ -6,7 +6,7 @@
 #include "check/category_graph.h"
 #include "check/macro_scan.h"
 #include "check/name_match.h"
-#include "console/text_format.h"
+#include "text/text_format.h"
 
 namespace velmora {
 namespace {

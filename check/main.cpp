@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "check/check_command.h"
-#include "console/random.h"
+#include "text/random.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);

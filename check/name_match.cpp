@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/ascii_case.h"
+#include "text/ascii_case.h"
 
 namespace velmora {
 namespace {

@@ -1,6 +1,6 @@
 #include "check/output_text.h"
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace velmora {
 

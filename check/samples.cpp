@@ -4,8 +4,8 @@
 
 #include "check/category_graph.h"
 #include "check/output_text.h"
-#include "console/text_format.h"
 #include "phrases/expand.h"
+#include "text/text_format.h"
 
 namespace velmora {
 namespace {

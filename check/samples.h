@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string>
 
-#include "console/random.h"
 #include "phrases/phrase_database.h"
+#include "text/random.h"
 
 namespace velmora {
 

@@ -9,6 +9,7 @@
 #include "check/check_command.h"
 #include "phrases/phrase_test_support.h"
 #include "tests/scratch_dir.h"
+#include "text/scripted_random.h"
 
 namespace velmora {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "console/text_format.h"
+#include "text/text_format.h"
 
 namespace velmora {
 

@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "console/console.h"
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace velmora {
 

@@ -5,6 +5,7 @@
 #include "driver/test_run.h"
 #include "phrases/expand.h"
 #include "room/roster.h"
+#include "text/scripted_random.h"
 
 namespace velmora {
 namespace {

@@ -1,9 +1,9 @@
 #include "driver/command_line.h"
 
-#include "console/ascii_case.h"
-#include "console/cp437.h"
-#include "console/decimal.h"
 #include "room/input_line.h"
+#include "text/ascii_case.h"
+#include "text/cp437.h"
+#include "text/decimal.h"
 
 namespace velmora {
 namespace {

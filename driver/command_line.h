@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/decimal.h"
 #include "driver/run_state.h"
 #include "room/roster.h"
+#include "text/decimal.h"
 
 namespace velmora {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "console/random.h"
 #include "console/streams.h"
-#include "console/terminal_console.h"
 #include "driver/command_line.h"
 #include "driver/data_file.h"
 #include "driver/startup.h"
+#include "terminal/terminal_console.h"
+#include "text/random.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);

@@ -4,6 +4,7 @@
 
 #include "room/room_test_support.h"
 #include "room/roster.h"
+#include "text/scripted_random.h"
 
 namespace velmora {
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/random.h"
 #include "console/streams.h"
+#include "text/random.h"
 
 namespace velmora {
 

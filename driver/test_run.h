@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "console/memory_console.h"
-#include "console/random.h"
 #include "console/streams.h"
 #include "driver/startup.h"
 #include "room/room_test_support.h"
 #include "tests/scratch_dir.h"
+#include "text/random.h"
+#include "text/scripted_random.h"
 
 namespace velmora::driver_test {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/random.h"
 #include "phrases/phrase_database.h"
+#include "text/random.h"
 
 namespace velmora {
 

@@ -6,6 +6,7 @@
 
 #include "phrases/phrase_test_support.h"
 #include "phrases/wrap.h"
+#include "text/scripted_random.h"
 
 namespace velmora {
 namespace {

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
-#include "console/cp437.h"
-#include "console/decimal.h"
-#include "console/text_format.h"
 #include "phrases/data_line.h"
 #include "phrases/file_bytes.h"
+#include "text/cp437.h"
+#include "text/decimal.h"
+#include "text/text_format.h"
 
 namespace velmora {
 namespace {

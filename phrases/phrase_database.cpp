@@ -1,6 +1,6 @@
 #include "phrases/phrase_database.h"
 
-#include "console/ascii_case.h"
+#include "text/ascii_case.h"
 
 namespace velmora {
 

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "console/console.h"
-#include "console/random.h"
 #include "console/streams.h"
 #include "phrases/phrase_database.h"
 #include "room/room.h"
 #include "room/roster.h"
+#include "text/random.h"
 
 namespace velmora {
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 
-#include "console/random.h"
 #include "console/streams.h"
 #include "room/roster.h"
+#include "text/random.h"
 
 namespace velmora {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/memory_console.h"
+#include "text/scripted_random.h"
 
 namespace velmora {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "console/memory_console.h"
 #include "room/chat.h"
+#include "text/scripted_random.h"
 
 namespace velmora::room_test {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/ascii_case.h"
 #include "room/input_line.h"
 #include "room/roster.h"
 #include "room/transcript.h"
+#include "text/ascii_case.h"
 
 namespace velmora {
 namespace {

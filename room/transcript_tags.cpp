@@ -1,5 +1,5 @@
-#include "console/text_format.h"
 #include "room/transcript.h"
+#include "text/text_format.h"
 
 namespace velmora {
 

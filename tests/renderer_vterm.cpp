@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/renderer.h"
 #include "console/screen.h"
-#include "console/terminal_colours.h"
+#include "terminal/renderer.h"
+#include "terminal/terminal_colours.h"
+#include "text/cp437.h"
 
 namespace velmora {
 namespace {

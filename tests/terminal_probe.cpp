@@ -7,7 +7,7 @@
 #include <exception>
 #include <string>
 
-#include "console/terminal_console.h"
+#include "terminal/terminal_console.h"
 
 int main(int argc, char** argv) {
   std::string error;

@@ -1,9 +1,9 @@
-#include "console/glyphs.h"
+#include "terminal/glyphs.h"
 
 #include <cctype>
 #include <string_view>
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace velmora {
 

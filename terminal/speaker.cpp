@@ -1,4 +1,4 @@
-#include "console/speaker.h"
+#include "terminal/speaker.h"
 
 #include <sys/ioctl.h>
 

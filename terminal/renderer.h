@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "console/glyphs.h"
 #include "console/screen.h"
-#include "console/terminal_colours.h"
+#include "terminal/glyphs.h"
+#include "terminal/terminal_colours.h"
 
 namespace velmora {
 

@@ -1,9 +1,9 @@
-#include "console/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <cstring>
 #include <vector>
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace velmora {
 namespace {

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "console/key_decoder.h"
-#include "console/renderer.h"
 #include "console/screen_console.h"
-#include "console/terminal_state.h"
+#include "terminal/key_decoder.h"
+#include "terminal/renderer.h"
+#include "terminal/terminal_state.h"
 
 namespace velmora {
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 namespace velmora {
 
@@ -23,19 +22,6 @@ class SeededRandom : public Random {
 
  private:
   std::uint64_t state_;
-};
-
-// For tests: hands out the given values in order, then `then` for ever, and counts the draws.
-class ScriptedRandom : public Random {
- public:
-  explicit ScriptedRandom(std::vector<int> values, int then = 0) : values_(std::move(values)), then_(then) {}
-  int next() override;
-  std::size_t draws() const { return draws_; }
-
- private:
-  std::vector<int> values_;
-  int then_;
-  std::size_t draws_ = 0;
 };
 
 }  // namespace velmora

@@ -1,4 +1,4 @@
-#include "console/decimal.h"
+#include "text/decimal.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "console/terminal_state.h"
+#include "terminal/terminal_state.h"
 
 #include <signal.h>
 #include <termios.h>
@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/speaker.h"
-#include "console/terminal_io.h"
+#include "terminal/speaker.h"
+#include "terminal/terminal_io.h"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/terminal_console.h"
+#include "terminal/terminal_console.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,9 +13,9 @@
 #include <string_view>
 #include <utility>
 
-#include "console/glyphs.h"
-#include "console/speaker.h"
-#include "console/terminal_io.h"
+#include "terminal/glyphs.h"
+#include "terminal/speaker.h"
+#include "terminal/terminal_io.h"
 
 namespace velmora {
 namespace {
