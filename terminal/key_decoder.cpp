@@ -1,5 +1,7 @@
 #include "terminal/key_decoder.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -8,125 +10,105 @@
 namespace velmora {
 namespace {
 
-// The PC keyboard's extended codes of one key: alone, with Shift, with Ctrl, with Alt.
-struct KeyScans {
-  int plain, shift, ctrl, alt;
+// The keys a sequence can name. kNone is no key.
+enum class Key : std::uint8_t {
+  kNone,
+  kUp,
+  kDown,
+  kLeft,
+  kRight,
+  kHome,
+  kEnd,
+  kInsert,
+  kDelete,
+  kPageUp,
+  kPageDown,
+  kF1,
+  kF2,
+  kF3,
+  kF4,
+  kF5,
+  kF6,
+  kF7,
+  kF8,
+  kF9,
+  kF10,
+  kF11,
+  kF12,
+  kCount
 };
 
-enum class Key { kNone, kUp, kDown, kLeft, kRight, kHome, kEnd, kInsert, kDelete, kPageUp, kPageDown, kF1 };
-// F1..F12 follow kF1 as kF1 + 0..11, so a key is a small number.
-using KeyId = int;
-constexpr KeyId kNoKey = 0;
-constexpr KeyId key(Key k) {
-  return static_cast<KeyId>(k);
-}
-constexpr KeyId function_key(int n) {
-  return key(Key::kF1) + n - 1;
-}  // n = 1..12
+// The PC keyboard's extended codes of each key, by modifier column.
+enum Column { kPlain, kShift, kCtrl, kAlt, kColumns };
+using KeyScans = std::array<std::uint8_t, kColumns>;
+constexpr std::array<KeyScans, static_cast<std::size_t>(Key::kCount)> kScans = {{
+    {0, 0, 0, 0},              // kNone
+    {0x48, 0x48, 0x8D, 0x98},  // Up
+    {0x50, 0x50, 0x91, 0xA0},  // Down
+    {0x4B, 0x4B, 0x73, 0x9B},  // Left
+    {0x4D, 0x4D, 0x74, 0x9D},  // Right
+    {0x47, 0x47, 0x77, 0x97},  // Home
+    {0x4F, 0x4F, 0x75, 0x9F},  // End
+    {0x52, 0x52, 0x92, 0xA2},  // Insert
+    {0x53, 0x53, 0x93, 0xA3},  // Delete
+    {0x49, 0x49, 0x84, 0x99},  // PageUp
+    {0x51, 0x51, 0x76, 0xA1},  // PageDown
+    {0x3B, 0x54, 0x5E, 0x68},  // F1
+    {0x3C, 0x55, 0x5F, 0x69},  // F2
+    {0x3D, 0x56, 0x60, 0x6A},  // F3
+    {0x3E, 0x57, 0x61, 0x6B},  // F4
+    {0x3F, 0x58, 0x62, 0x6C},  // F5
+    {0x40, 0x59, 0x63, 0x6D},  // F6
+    {0x41, 0x5A, 0x64, 0x6E},  // F7
+    {0x42, 0x5B, 0x65, 0x6F},  // F8
+    {0x43, 0x5C, 0x66, 0x70},  // F9
+    {0x44, 0x5D, 0x67, 0x71},  // F10
+    {0x85, 0x87, 0x89, 0x8B},  // F11
+    {0x86, 0x88, 0x8A, 0x8C},  // F12
+}};
 
-KeyScans scans_of(KeyId id) {
-  switch (id) {
-    case key(Key::kUp):
-      return {0x48, 0x48, 0x8D, 0x98};
-    case key(Key::kDown):
-      return {0x50, 0x50, 0x91, 0xA0};
-    case key(Key::kLeft):
-      return {0x4B, 0x4B, 0x73, 0x9B};
-    case key(Key::kRight):
-      return {0x4D, 0x4D, 0x74, 0x9D};
-    case key(Key::kHome):
-      return {0x47, 0x47, 0x77, 0x97};
-    case key(Key::kEnd):
-      return {0x4F, 0x4F, 0x75, 0x9F};
-    case key(Key::kInsert):
-      return {0x52, 0x52, 0x92, 0xA2};
-    case key(Key::kDelete):
-      return {0x53, 0x53, 0x93, 0xA3};
-    case key(Key::kPageUp):
-      return {0x49, 0x49, 0x84, 0x99};
-    case key(Key::kPageDown):
-      return {0x51, 0x51, 0x76, 0xA1};
-    default:
-      break;
-  }
-  const int n = id - key(Key::kF1) + 1;
-  if (n >= 1 && n <= 10) return {0x3A + n, 0x53 + n, 0x5D + n, 0x67 + n};
-  if (n == 11) return {0x85, 0x87, 0x89, 0x8B};
-  return {0x86, 0x88, 0x8A, 0x8C};  // F12
+// The key of `ESC [ n ~` (and rxvt's `^`, `$`, `@` endings), by n.
+constexpr std::array<Key, 25> kTildeKeys = {
+    Key::kNone, Key::kHome, Key::kInsert, Key::kDelete, Key::kEnd, Key::kPageUp, Key::kPageDown,  // 0-6
+    Key::kHome, Key::kEnd,  Key::kNone,   Key::kNone,   Key::kF1,  Key::kF2,     Key::kF3,        // 7-13
+    Key::kF4,   Key::kF5,   Key::kNone,   Key::kF6,     Key::kF7,  Key::kF8,     Key::kF9,        // 14-20
+    Key::kF10,  Key::kNone, Key::kF11,    Key::kF12,                                              // 21-24
+};
+
+// The key of a letter ending a CSI or SS3 sequence.
+constexpr std::array<Key, 128> kLetterKeys = [] {
+  std::array<Key, 128> keys{};
+  keys['A'] = Key::kUp, keys['B'] = Key::kDown, keys['C'] = Key::kRight, keys['D'] = Key::kLeft;
+  keys['H'] = Key::kHome, keys['F'] = Key::kEnd;
+  keys['P'] = Key::kF1, keys['Q'] = Key::kF2, keys['R'] = Key::kF3, keys['S'] = Key::kF4;
+  return keys;
+}();
+
+Key tilde_key(int n) {
+  return n >= 0 && n < static_cast<int>(kTildeKeys.size()) ? kTildeKeys[static_cast<std::size_t>(n)]
+                                                           : Key::kNone;
+}
+Key letter_key(unsigned char final) {
+  return final < kLetterKeys.size() ? kLetterKeys[final] : Key::kNone;
+}
+// The Ctrl (lower-case a-d in SS3) or Shift (in CSI) arrows of rxvt: the arrow of the capital.
+Key rxvt_arrow(unsigned char final) {
+  return letter_key(static_cast<unsigned char>(final - 'a' + 'A'));
 }
 
 // xterm's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta). On the PC, Alt wins over Ctrl
 // over Shift.
-int scan_with_modifier(KeyId id, int modifier) {
-  if (id == kNoKey) return 0;
-  const KeyScans s = scans_of(id);
+Column column_of(int modifier) {
   const int bits = modifier > 1 ? modifier - 1 : 0;
-  if (bits & (2 | 8)) return s.alt;
-  if (bits & 4) return s.ctrl;
-  if (bits & 1) return s.shift;
-  return s.plain;
+  if (bits & (2 | 8)) return kAlt;
+  if (bits & 4) return kCtrl;
+  if (bits & 1) return kShift;
+  return kPlain;
 }
+constexpr int kShiftModifier = 2, kCtrlModifier = 5, kCtrlShiftModifier = 6;
 
-// The key of `ESC [ n ~` (and rxvt's `^`, `$`, `@` endings).
-KeyId tilde_key(int n) {
-  switch (n) {
-    case 1:
-    case 7:
-      return key(Key::kHome);
-    case 2:
-      return key(Key::kInsert);
-    case 3:
-      return key(Key::kDelete);
-    case 4:
-    case 8:
-      return key(Key::kEnd);
-    case 5:
-      return key(Key::kPageUp);
-    case 6:
-      return key(Key::kPageDown);
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-      return function_key(n - 10);
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-      return function_key(n - 11);
-    case 23:
-    case 24:
-      return function_key(n - 12);
-    default:
-      return kNoKey;
-  }
-}
-
-// The key of a letter ending a CSI or SS3 sequence.
-KeyId letter_key(unsigned char final) {
-  switch (final) {
-    case 'A':
-      return key(Key::kUp);
-    case 'B':
-      return key(Key::kDown);
-    case 'C':
-      return key(Key::kRight);
-    case 'D':
-      return key(Key::kLeft);
-    case 'H':
-      return key(Key::kHome);
-    case 'F':
-      return key(Key::kEnd);
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'S':
-      return function_key(final - 'P' + 1);
-    default:
-      return kNoKey;
-  }
+int scan_with_modifier(Key key, int modifier) {
+  return kScans[static_cast<std::size_t>(key)][column_of(modifier)];
 }
 
 // Alt with a character: the scan code of that key on the PC, 0 when it has none.
@@ -186,11 +168,9 @@ bool is_parameter(unsigned char b) {
 bool is_intermediate(unsigned char b) {
   return b >= 0x20 && b <= 0x2F;
 }
+// How many continuation bytes follow a non-ASCII lead byte; 0 when it leads no character.
 int utf8_continuations(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 1;
-  if (lead >= 0xE0 && lead <= 0xEF) return 2;
-  if (lead >= 0xF0 && lead <= 0xF4) return 3;
-  return -1;
+  return lead < 0x80 ? 0 : std::max(utf8_length(lead) - 1, 0);
 }
 
 }  // namespace
@@ -234,113 +214,115 @@ void KeyDecoder::end_pending() {
 void KeyDecoder::step(unsigned char byte) {
   switch (state_) {
     case State::kGround:
-      if (byte == kEsc) {
-        state_ = State::kEscape;
-      } else if (byte == 0) {
-        emit(0), emit(3);  // Ctrl-Space and Ctrl-@ as on the PC keyboard
-      } else if (byte == 127 || byte == 8) {
-        emit(8);
-      } else if (byte == '\n') {
-        emit(13);  // Ctrl-J ends a line too; typed into it, a line feed would push the input line down
-      } else if (byte < 0x80) {
-        emit(byte);
-      } else if (const int more = utf8_continuations(byte); more > 0) {
-        state_ = State::kUtf8;
-        sequence_.assign(1, static_cast<char>(byte));
-        utf8_left_ = more;
-      }
-      // Other bytes of 0x80 and above cannot begin a character: dropped.
-      return;
-
+      return step_ground(byte);
     case State::kEscape:
-      sequence_.clear();
-      if (byte == '[') {
-        state_ = State::kCsi;
-      } else if (byte == 'O') {
-        state_ = State::kSs3;
-      } else if (byte == kEsc) {
-        emit(kEsc);  // the first of two Escapes; the second waits for what follows it
-      } else if (const int more = utf8_continuations(byte); more > 0) {
-        state_ = State::kSkipUtf8;  // Alt with a non-ASCII character has no PC code
-        utf8_left_ = more;
-      } else {
-        finish_alt(byte);
-      }
-      return;
-
-    case State::kCsi: {
-      // Linux console F1..F5: ESC [ [ A..E
-      if (sequence_ == "[" && byte >= 'A' && byte <= 'E') {
-        emit_scan(scan_with_modifier(function_key(byte - 'A' + 1), 1));
-        state_ = State::kGround;
-        return;
-      }
-      if (sequence_.empty() && byte == '[') {
-        sequence_ += '[';
-        return;
-      }
-      // rxvt ends Shift+key with '$', which is otherwise an intermediate byte.
-      const bool rxvt_shift =
-          byte == '$' && !sequence_.empty() && sequence_.find_first_not_of("0123456789") == std::string::npos;
-      if (is_parameter(byte) || (is_intermediate(byte) && !rxvt_shift)) {
-        if (sequence_.size() < kLongestSequence) sequence_ += static_cast<char>(byte);
-        return;
-      }
-      if (is_final(byte) || rxvt_shift) {
-        if (sequence_.size() < kLongestSequence) sequence_ += static_cast<char>(byte);
-        finish_escape_sequence();
-        return;
-      }
-      // A control or 8-bit byte breaks the sequence off; the byte counts on its own.
-      state_ = State::kGround;
-      sequence_.clear();
-      step(byte);
-      return;
-    }
-
+      return step_escape(byte);
+    case State::kCsi:
+      return step_csi(byte);
     case State::kSs3:
-      if (byte >= '0' && byte <= '9' && sequence_.size() < kLongestSequence) {
-        sequence_ += static_cast<char>(byte);
-        return;
-      }
-      if (is_final(byte)) {
-        sequence_ += static_cast<char>(byte);
-        finish_escape_sequence();
-        return;
-      }
-      state_ = State::kGround;
-      sequence_.clear();
-      step(byte);
-      return;
-
+      return step_ss3(byte);
     case State::kUtf8:
     case State::kSkipUtf8:
-      if ((byte & 0xC0) != 0x80) {
-        // Cut short: what was gathered is dropped and this byte starts afresh.
-        state_ = State::kGround;
-        sequence_.clear();
-        step(byte);
-        return;
-      }
-      sequence_ += static_cast<char>(byte);
-      if (--utf8_left_ > 0) return;
-      if (state_ == State::kUtf8) finish_utf8();
-      state_ = State::kGround;
-      sequence_.clear();
-      return;
+      return step_utf8(byte);
   }
+}
+
+// The byte is not part of the sequence begun: the sequence is dropped and the byte counts on its own.
+void KeyDecoder::break_off(unsigned char byte) {
+  state_ = State::kGround;
+  sequence_.clear();
+  step_ground(byte);
+}
+
+void KeyDecoder::step_ground(unsigned char byte) {
+  if (byte == kEsc) {
+    state_ = State::kEscape;
+  } else if (byte == 0) {
+    emit(0), emit(3);  // Ctrl-Space and Ctrl-@ as on the PC keyboard
+  } else if (byte == 127 || byte == 8) {
+    emit(8);
+  } else if (byte == '\n') {
+    emit(13);  // Ctrl-J ends a line too; typed into it, a line feed would push the input line down
+  } else if (byte < 0x80) {
+    emit(byte);
+  } else if (const int more = utf8_continuations(byte); more > 0) {
+    state_ = State::kUtf8;
+    sequence_.assign(1, static_cast<char>(byte));
+    utf8_left_ = more;
+  }
+  // Other bytes of 0x80 and above cannot begin a character: dropped.
+}
+
+void KeyDecoder::step_escape(unsigned char byte) {
+  sequence_.clear();
+  if (byte == '[') {
+    state_ = State::kCsi;
+  } else if (byte == 'O') {
+    state_ = State::kSs3;
+  } else if (byte == kEsc) {
+    emit(kEsc);  // the first of two Escapes; the second waits for what follows it
+  } else if (const int more = utf8_continuations(byte); more > 0) {
+    state_ = State::kSkipUtf8;  // Alt with a non-ASCII character has no PC code
+    utf8_left_ = more;
+  } else {
+    finish_alt(byte);
+  }
+}
+
+void KeyDecoder::step_csi(unsigned char byte) {
+  // Linux console F1..F5: ESC [ [ A..E
+  if (sequence_ == "[" && byte >= 'A' && byte <= 'E') {
+    emit_scan(scan_with_modifier(static_cast<Key>(static_cast<int>(Key::kF1) + byte - 'A'), 1));
+    state_ = State::kGround;
+    return;
+  }
+  if (sequence_.empty() && byte == '[') {
+    sequence_ += '[';
+    return;
+  }
+  // rxvt ends Shift+key with '$', which is otherwise an intermediate byte.
+  const bool rxvt_shift =
+      byte == '$' && !sequence_.empty() && sequence_.find_first_not_of("0123456789") == std::string::npos;
+  if (is_parameter(byte) || (is_intermediate(byte) && !rxvt_shift)) {
+    if (sequence_.size() < kLongestSequence) sequence_ += static_cast<char>(byte);
+    return;
+  }
+  if (is_final(byte) || rxvt_shift) {
+    if (sequence_.size() < kLongestSequence) sequence_ += static_cast<char>(byte);
+    finish_escape_sequence();
+    return;
+  }
+  break_off(byte);  // a control or 8-bit byte
+}
+
+void KeyDecoder::step_ss3(unsigned char byte) {
+  if (byte >= '0' && byte <= '9' && sequence_.size() < kLongestSequence) {
+    sequence_ += static_cast<char>(byte);
+    return;
+  }
+  if (is_final(byte)) {
+    sequence_ += static_cast<char>(byte);
+    finish_escape_sequence();
+    return;
+  }
+  break_off(byte);
+}
+
+void KeyDecoder::step_utf8(unsigned char byte) {
+  if ((byte & 0xC0) != 0x80) return break_off(byte);  // cut short
+  sequence_ += static_cast<char>(byte);
+  if (--utf8_left_ > 0) return;
+  if (state_ == State::kUtf8) {
+    // Invalid forms (overlong, surrogates) and characters without a glyph are dropped.
+    if (const std::optional<std::uint8_t> code = utf8_char_to_cp437(sequence_)) emit(*code);
+  }
+  state_ = State::kGround;
+  sequence_.clear();
 }
 
 void KeyDecoder::finish_alt(unsigned char byte) {
   state_ = State::kGround;
   emit_scan(alt_scan(byte));
-}
-
-void KeyDecoder::finish_utf8() {
-  // outside_text_to_cp437 gives the input back unchanged when it is not valid UTF-8.
-  const std::string converted = outside_text_to_cp437(sequence_);
-  if (converted == sequence_ || converted.size() != 1 || converted == "?") return;
-  emit(static_cast<unsigned char>(converted[0]));
 }
 
 void KeyDecoder::finish_escape_sequence() {
@@ -357,10 +339,10 @@ void KeyDecoder::finish_escape_sequence() {
   if (!csi) {
     // SS3: the application-mode cursor and keypad keys; a digit before the letter is a modifier.
     const int modifier = body.empty() ? 1 : params.back();
-    if (const KeyId id = letter_key(final); id != kNoKey) {
-      emit_scan(scan_with_modifier(id, modifier));
+    if (const Key key = letter_key(final); key != Key::kNone) {
+      emit_scan(scan_with_modifier(key, modifier));
     } else if (final >= 'a' && final <= 'd') {
-      emit_scan(scan_with_modifier(letter_key(static_cast<unsigned char>(final - 'a' + 'A')), 5));
+      emit_scan(scan_with_modifier(rxvt_arrow(final), kCtrlModifier));
     } else if (final == 'M') {
       emit(13);
     } else if (final == 'X') {
@@ -376,13 +358,13 @@ void KeyDecoder::finish_escape_sequence() {
       emit_scan(scan_with_modifier(tilde_key(params[0]), params.size() > 1 ? params[1] : 1));
       return;
     case '$':
-      emit_scan(scan_with_modifier(tilde_key(params[0]), 2));
+      emit_scan(scan_with_modifier(tilde_key(params[0]), kShiftModifier));
       return;
     case '^':
-      emit_scan(scan_with_modifier(tilde_key(params[0]), 5));
+      emit_scan(scan_with_modifier(tilde_key(params[0]), kCtrlModifier));
       return;
     case '@':
-      emit_scan(scan_with_modifier(tilde_key(params[0]), 6));
+      emit_scan(scan_with_modifier(tilde_key(params[0]), kCtrlShiftModifier));
       return;
     case 'Z':
       if (body.empty()) emit_scan(0x0F);  // Shift+Tab
@@ -391,16 +373,15 @@ void KeyDecoder::finish_escape_sequence() {
     case 'b':
     case 'c':
     case 'd':
-      if (body.empty())
-        emit_scan(scan_with_modifier(letter_key(static_cast<unsigned char>(final - 'a' + 'A')), 2));
+      if (body.empty()) emit_scan(scan_with_modifier(rxvt_arrow(final), kShiftModifier));
       return;
     default:
       break;
   }
-  if (const KeyId id = letter_key(final); id != kNoKey) {
+  if (const Key key = letter_key(final); key != Key::kNone) {
     // ESC [ A, or with a modifier ESC [ 1 ; 5 A
     if (params.size() > 2) return;
-    emit_scan(scan_with_modifier(id, params.size() == 2 ? params[1] : 1));
+    emit_scan(scan_with_modifier(key, params.size() == 2 ? params[1] : 1));
   }
 }
 

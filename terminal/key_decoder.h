@@ -29,10 +29,15 @@ class KeyDecoder {
 
  private:
   void step(unsigned char byte);
+  void step_ground(unsigned char byte);
+  void step_escape(unsigned char byte);
+  void step_csi(unsigned char byte);
+  void step_ss3(unsigned char byte);
+  void step_utf8(unsigned char byte);
+  void break_off(unsigned char byte);
   void end_pending();
   void finish_escape_sequence();
   void finish_alt(unsigned char byte);
-  void finish_utf8();
   void emit(int code) { keys_.push_back(code); }
   void emit_scan(int scan);
 

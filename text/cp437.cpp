@@ -33,30 +33,22 @@ constexpr char32_t kHigh[129] = {
 // beyond U+10FFFF are invalid.
 std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& i) {
   const auto b0 = static_cast<unsigned char>(text[i]);
-  if (b0 < 0x80) {
+  const int length = utf8_length(b0);
+  if (length == 0 || i + length > text.size()) return std::nullopt;
+  if (length == 1) {
     ++i;
     return b0;
   }
-  int extra;
-  char32_t c;
-  if (b0 >= 0xC2 && b0 <= 0xDF)
-    extra = 1, c = b0 & 0x1F;
-  else if (b0 >= 0xE0 && b0 <= 0xEF)
-    extra = 2, c = b0 & 0x0F;
-  else if (b0 >= 0xF0 && b0 <= 0xF4)
-    extra = 3, c = b0 & 0x07;
-  else
-    return std::nullopt;
-  if (i + extra >= text.size()) return std::nullopt;
-  for (int k = 1; k <= extra; ++k) {
+  char32_t c = b0 & (0x7F >> length);
+  for (int k = 1; k < length; ++k) {
     const auto b = static_cast<unsigned char>(text[i + k]);
     if ((b & 0xC0) != 0x80) return std::nullopt;
     c = (c << 6) | (b & 0x3F);
   }
-  if ((extra == 2 && c < 0x800) || (extra == 3 && (c < 0x10000 || c > 0x10FFFF)) ||
+  if ((length == 3 && c < 0x800) || (length == 4 && (c < 0x10000 || c > 0x10FFFF)) ||
       (c >= 0xD800 && c <= 0xDFFF))
     return std::nullopt;
-  i += extra + 1;
+  i += length;
   return c;
 }
 
@@ -107,6 +99,30 @@ void append_utf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
+}
+
+int utf8_length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+std::optional<char32_t> utf8_char(std::string_view bytes) {
+  std::size_t i = 0;
+  if (bytes.empty()) return std::nullopt;
+  const std::optional<char32_t> c = decode_utf8(bytes, i);
+  if (!c || i != bytes.size()) return std::nullopt;
+  return c;
+}
+
+std::optional<std::uint8_t> utf8_char_to_cp437(std::string_view bytes) {
+  const std::optional<char32_t> c = utf8_char(bytes);
+  if (!c) return std::nullopt;
+  const int b = unicode_to_cp437(*c);
+  if (b < 0) return std::nullopt;
+  return static_cast<std::uint8_t>(b);
 }
 
 std::string cp437_glyph_utf8(std::uint8_t byte) {

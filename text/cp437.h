@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,15 @@ int unicode_to_cp437(char32_t c);
 // The UTF-8 of a byte's glyph.
 std::string cp437_glyph_utf8(std::uint8_t byte);
 void append_utf8(std::string& out, char32_t c);
+
+// How many bytes a UTF-8 character with this first byte has (1 for ASCII); 0 when no character
+// begins with it.
+int utf8_length(unsigned char lead);
+// The character of `bytes` when they are exactly one valid UTF-8 character.
+std::optional<char32_t> utf8_char(std::string_view bytes);
+// The byte whose glyph is the one UTF-8 character of `bytes`; nothing when they are not one valid
+// character or code page 437 has no glyph for it.
+std::optional<std::uint8_t> utf8_char_to_cp437(std::string_view bytes);
 
 // Text from outside the program: valid UTF-8 holding non-ASCII characters is converted
 // (characters code page 437 lacks become "?"); anything else is code page 437 already.

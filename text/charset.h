@@ -1,0 +1,49 @@
+// The character set of the text that leaves and enters the program, chosen from the locale as C
+// programs do: UTF-8, or the locale's own codeset reached through iconv.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// The codeset that serves a locale. `locale` is what setlocale(LC_CTYPE, "") gave (null when the
+// locale could not be loaded), `codeset` what nl_langinfo(CODESET) said then. The C and POSIX
+// locales, and a locale that failed to load, are served UTF-8; any other locale its own codeset.
+std::string chosen_codeset(const char* locale, const char* codeset);
+
+class Charset {
+ public:
+  // UTF-8.
+  Charset() : Charset("UTF-8") {}
+  // Any codeset name iconv knows; one it does not know gets ASCII stand-ins for every non-ASCII glyph.
+  explicit Charset(std::string_view codeset);
+  // The process's locale: sets LC_CTYPE from the environment and asks for its codeset.
+  static Charset of_locale();
+
+  const std::string& codeset() const { return codeset_; }
+  bool is_utf8() const { return utf8_; }
+
+  // The bytes that show a code page 437 byte's glyph: the glyph itself where the codeset has it, else
+  // a one-column ASCII stand-in (box drawing as + - |), "?" where nothing fits. Never a control code.
+  const std::string& glyph(std::uint8_t byte) const { return glyphs_[byte]; }
+  // Code page 437 text for a stream: each byte as its glyph, line ends and tabs kept as they are.
+  std::string from_cp437(std::string_view cp437) const;
+
+  // The code page 437 byte of a byte typed in an 8-bit codeset (E4 in ISO-8859-1 gives 132, ä);
+  // nothing when the codeset's character has no glyph. Not for UTF-8, whose characters are longer.
+  std::optional<std::uint8_t> typed_byte_to_cp437(std::uint8_t byte) const;
+  // Text from outside the program (arguments, answers from a pipe) in code page 437.
+  std::string to_cp437(std::string_view text) const;
+
+ private:
+  std::string codeset_;
+  bool utf8_;
+  std::array<std::string, 256> glyphs_;
+  std::array<std::int16_t, 256> typed_;  // -1: no code page 437 byte
+};
+
+}  // namespace velmora
