@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/layout.h"
+
 namespace velmora {
 
 struct Cell {
@@ -18,7 +20,7 @@ struct Cell {
 
 class Screen {
  public:
-  static constexpr int kColumns = 80;
+  static constexpr int kColumns = kLayoutColumns;
   using Row = std::array<Cell, kColumns>;
   // The rows scrolled off the top since the last present that are kept for the scrollback.
   static constexpr std::size_t kKeptScrolledRows = 1000;

@@ -5,15 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "console/layout.h"
 #include "phrases/phrase_database.h"
 #include "text/random.h"
 
 namespace velmora {
 
-// Bounds that make any data end fast: a message of at most 493 characters, so that a transcript line
-// with its 18-column head holds at most 511 before wrapping; macros nested deeper than 32, or beyond
-// the 2,000th matched one of a message, produce nothing and draw nothing.
-inline constexpr std::size_t kMaxMessage = 493;
+// Bounds that make any data end fast: a message of at most kMaxMessage characters; macros nested
+// deeper than 32, or beyond the 2,000th matched one of a message, produce nothing and draw nothing.
 inline constexpr int kMaxMacroDepth = 32;
 inline constexpr int kMaxMacros = 2000;
 

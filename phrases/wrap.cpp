@@ -3,7 +3,7 @@
 namespace velmora {
 
 void wrap_message(std::string& text) {
-  static const std::string kBreak = "\r\n" + std::string(17, ' ');
+  static const std::string kBreak = "\r\n" + std::string(kContinuationIndent, ' ');
   std::size_t start = 0;  // start of the row being fitted
   while (text.size() - start > kMessageWidth) {
     std::size_t b = text.rfind(' ', start + kMessageWidth - 1);

@@ -3,9 +3,9 @@
 
 #include <string>
 
-namespace velmora {
+#include "console/layout.h"
 
-inline constexpr std::size_t kMessageWidth = 62;  // 80 columns less the 18-column head
+namespace velmora {
 
 // Breaks text in place into rows of at most 62 characters: at the last space among the first 62
 // (the space starting the next row), else after the 62nd; each break is CR LF and 17 spaces.

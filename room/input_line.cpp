@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
+#include "console/layout.h"
 #include "phrases/wrap.h"
 #include "room/transcript.h"
 
 namespace velmora {
 namespace {
-
-inline constexpr std::size_t kShownText = 61;
-// The drawn line stops short of column 80: reaching it would wrap the cursor onto the next row.
-inline constexpr std::size_t kInputColumns = 79;
 
 std::string head(int index, std::string_view alias, std::string_view tag) {
   std::string line;
@@ -29,7 +26,7 @@ void draw_input_line(Console& console, Streams& streams, int index, std::string_
   // The last characters of the text, as many as fit: 61 with the usual 18-column head, fewer after a
   // longer alias or tag.
   const std::size_t room = kInputColumns - std::min(line.size(), kInputColumns);
-  const std::size_t shown = std::min({text.size(), kShownText, room});
+  const std::size_t shown = std::min({text.size(), kShownInput, room});
   line += text.substr(text.size() - shown);
   if (line.size() > kInputColumns) line.resize(kInputColumns);
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "console/layout.h"
 #include "room/input_line.h"
 #include "room/roster.h"
 #include "room/transcript.h"
@@ -13,7 +14,8 @@ namespace {
 
 inline constexpr int kAttrEcho = 11;
 inline constexpr std::size_t kAddressScan = 10;
-inline constexpr std::size_t kMaxNewAlias = 8;
+// A new alias fits the alias field, so the head keeps its columns.
+inline constexpr std::size_t kMaxNewAlias = kAliasColumns;
 // The largest node number whose tag fits the current address tag: 7 digits and "> ".
 inline constexpr std::int64_t kMaxAddressNode = 9'999'999;
 

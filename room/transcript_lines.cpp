@@ -1,3 +1,4 @@
+#include "console/layout.h"
 #include "phrases/expand.h"
 #include "room/transcript.h"
 
@@ -8,7 +9,6 @@ inline constexpr int kWhisperToneHz = 1100;
 inline constexpr int kWhisperToneMs = 40;
 // Whispers always show node 99, whoever the local user is.
 inline constexpr int kWhisperNode = 99;
-inline constexpr std::size_t kRowColumns = 80;
 
 const RosterEntry& entry(int index) {
   return kRoster[static_cast<std::size_t>(index)];
@@ -63,7 +63,7 @@ void print_leave_notice(Chat& chat, int index) {
 
 void clear_row(Console& console) {
   // The 80 spaces wrap to the next row (scrolling at the bottom); the move brings the cursor back.
-  console.write_text("%s", std::string(kRowColumns, ' '));
+  console.write_text("%s", std::string(kLayoutColumns, ' '));
   console.move_cursor(1, console.cursor_row() - 1);
 }
 

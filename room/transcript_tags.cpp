@@ -1,9 +1,8 @@
+#include "console/layout.h"
 #include "room/transcript.h"
 #include "text/text_format.h"
 
 namespace velmora {
-
-inline constexpr std::size_t kAliasColumns = 8;
 
 void format_node_tag(std::string& line, int index) {
   const int node = index + 1;
