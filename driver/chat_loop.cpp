@@ -1,25 +1,24 @@
 #include "driver/chat_loop.h"
 
+#include "console/colours.h"
 #include "driver/room_events.h"
 #include "room/input_line.h"
 
 namespace velmora {
 namespace {
 
-inline constexpr int kAttrInput = 11;
-inline constexpr int kAttrLevelMessage = 12;
 inline constexpr std::int32_t kHighestArrowOffset = 10;
 inline constexpr std::int32_t kLowestArrowOffset = -10;
 
 void change_level_offset(Chat& chat, RunState& state, int scan) {
   if (scan == kScanUp && state.level_offset < kHighestArrowOffset) {
     ++state.level_offset;
-    chat.console.set_text_attr(kAttrLevelMessage);
+    chat.console.set_text_attr(kAttrLightRed);
     apply_level_offset(chat.levels, state.level_offset);
     chat.console.write_text("\r\nINCREASED VIRTUAL CHAR LEVEL TO %d\r\n", state.level_offset);
   } else if (scan == kScanDown && state.level_offset > kLowestArrowOffset) {
     --state.level_offset;
-    chat.console.set_text_attr(kAttrLevelMessage);
+    chat.console.set_text_attr(kAttrLightRed);
     apply_level_offset(chat.levels, state.level_offset);
     chat.console.write_text("\r\nDECREASED VIRTUAL CHAR LEVEL to %d\r\n", state.level_offset);
   }
@@ -59,7 +58,7 @@ int run_chat_loop(Chat& chat, RunState& state) {
     }
     --state.countdown;
     while (console.key_pending()) handle_key(chat, state, console.read_key());
-    console.set_text_attr(kAttrInput);
+    console.set_text_attr(kAttrLightCyan);
     draw_input_line(console, chat.streams, kLocalUser, state.alias, state.current_tag, state.input_line);
     console.set_cursor_shape(kCursorNormal);
     console.pause_ms((chat.random.next() % 2 + 1) * 16);

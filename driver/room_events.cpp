@@ -1,13 +1,10 @@
 #include "driver/room_events.h"
 
+#include "console/colours.h"
 #include "room/transcript.h"
 
 namespace velmora {
 namespace {
-
-inline constexpr int kAttrSay = 10;
-inline constexpr int kAttrNotice = 12;
-inline constexpr int kAttrWhisper = 15;
 
 int random_present_user(Chat& chat) {
   return chat.room.present[chat.random.next() % chat.room.count];
@@ -27,14 +24,14 @@ bool run_room_event(Chat& chat) {
   const bool anybody = chat.room.count >= 1;
   switch (event_for_slot(chat.random.next() % 10)) {
     case EVENT_SAY:
-      console.set_text_attr(kAttrSay);
+      console.set_text_attr(kAttrLightGreen);
       if (anybody) {
         clear_row(console);
         print_say_line(chat, random_present_user(chat));
       }
       break;
     case EVENT_LEAVE:
-      console.set_text_attr(kAttrNotice);
+      console.set_text_attr(kAttrLightRed);
       if (anybody) {
         clear_row(console);
         const int user = random_present_user(chat);
@@ -43,7 +40,7 @@ bool run_room_event(Chat& chat) {
       }
       break;
     case EVENT_JOIN:
-      console.set_text_attr(kAttrNotice);
+      console.set_text_attr(kAttrLightRed);
       if (chat.room.count < kRosterSize) {
         clear_row(console);
         add_random_user(chat.room, chat.random);
@@ -51,7 +48,7 @@ bool run_room_event(Chat& chat) {
       }
       break;
     case EVENT_WHISPER:
-      console.set_text_attr(kAttrWhisper);
+      console.set_text_attr(kAttrWhite);
       if (anybody) {
         clear_row(console);
         print_whisper_line(chat, random_present_user(chat));

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "console/colours.h"
 #include "driver/chat_loop.h"
 #include "driver/command_line.h"
 #include "driver/data_file.h"
@@ -10,8 +11,6 @@
 
 namespace velmora {
 namespace {
-
-inline constexpr int kAttrPrompt = 12;
 
 void ask(Console& console, Streams& streams, TextFormat prompt, std::string& answer, std::size_t limit) {
   console.write_text(prompt);
@@ -35,7 +34,7 @@ RunResult run_velmora(const std::vector<std::string>& args, Console& console, St
   parse_arguments(args, state, levels);
 
   console.clear_screen();
-  console.set_text_attr(kAttrPrompt);
+  console.set_text_attr(kAttrLightRed);
   if (state.name.empty()) ask(console, streams, "Anna nimesi: ", state.name, kMaxName);
   if (state.alias.empty()) ask(console, streams, "Anna aliaksesi: ", state.alias, kMaxAlias);
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "console/colours.h"
 #include "console/layout.h"
 #include "room/input_line.h"
 #include "room/roster.h"
@@ -12,7 +13,6 @@
 namespace velmora {
 namespace {
 
-inline constexpr int kAttrEcho = 11;
 inline constexpr std::size_t kAddressScan = 10;
 // A new alias fits the alias field, so the head keeps its columns.
 inline constexpr std::size_t kMaxNewAlias = kAliasColumns;
@@ -78,7 +78,7 @@ SubmitResult submit_line(Console& console, std::string& text, std::string& alias
     current_tag = tag;
     return SubmitResult::kContinue;
   }
-  console.set_text_attr(kAttrEcho);
+  console.set_text_attr(kAttrLightCyan);
   clear_row(console);
   echo_user_line(console, kLocalUser, alias, tag, text);
   return SubmitResult::kContinue;
