@@ -42,15 +42,7 @@ std::optional<Address> scan_address(std::string_view text) {
       node = node * 10 + (c - '0');
     } else if (c == '>' || c == ':') {
       if ((c == '>' && node == 0) || node > kMaxAddressNode) return std::nullopt;
-      std::string tag;
-      if (node == 0) {
-        tag = "   ";
-      } else {
-        tag = std::to_string(node);
-        if (tag.size() < 3) tag.insert(0, 3 - tag.size(), ' ');
-      }
-      tag += c == '>' ? "> " : ": ";
-      return Address{i + 1, std::move(tag)};
+      return Address{i + 1, address_tag(node, c)};
     }
   }
   return std::nullopt;

@@ -2,6 +2,7 @@
 // alias field (8), address or notice tag (5), message from column 19.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,8 @@ void format_alias_field(std::string& line, std::string_view alias);
 // Draws the target t = rand() % (count + 1), again while it equals the speaker's node number.
 void format_target_tag(Chat& chat, std::string& line, int speaker);
 void format_private_tag(std::string& line, int node);
+// The node right-aligned in three columns (blanks for 0, everybody), then the separator and a space.
+std::string address_tag(std::int64_t node, char separator);
 void format_notice_tag(std::string& line);
 
 void print_say_line(Chat& chat, int index);

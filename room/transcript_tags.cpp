@@ -1,18 +1,14 @@
 #include "console/layout.h"
 #include "room/transcript.h"
-#include "text/text_format.h"
+#include "text/decimal.h"
 
 namespace velmora {
 
 void format_node_tag(std::string& line, int index) {
   const int node = index + 1;
-  if (node >= 1 && node <= 9) {
-    line += format_text("( %d) ", {node});
-  } else if (node >= 10 && node <= 99) {
-    line += format_text("(%d) ", {node});
-  } else if (node >= 100 && node <= 999) {
-    line += format_text("(%d)", {node});
-  }
+  if (node < 1 || node > 999) return;
+  line += "(" + right_aligned(node, 2) + ")";
+  if (node <= 99) line += ' ';  // five columns for one, two or three digits
 }
 
 void format_alias_field(std::string& line, std::string_view alias) {
@@ -26,25 +22,15 @@ void format_target_tag(Chat& chat, std::string& line, int speaker) {
   do {
     target = chat.random.next() % (chat.room.count + 1);
   } while (target == speaker + 1);
-  if (target == 0) {
-    line += "   : ";
-  } else if (target <= 9) {
-    line += format_text("  %d: ", {target});
-  } else if (target <= 99) {
-    line += format_text(" %d: ", {target});
-  } else if (target <= 999) {
-    line += format_text("%d: ", {target});
-  }
+  if (target <= 999) line += address_tag(target, ':');
 }
 
 void format_private_tag(std::string& line, int node) {
-  if (node <= 9) {
-    line += format_text("  %d> ", {node});
-  } else if (node <= 99) {
-    line += format_text(" %d> ", {node});
-  } else if (node <= 999) {
-    line += format_text("%d> ", {node});
-  }
+  if (node <= 999) line += right_aligned(node, 3) + "> ";
+}
+
+std::string address_tag(std::int64_t node, char separator) {
+  return (node == 0 ? std::string(3, ' ') : right_aligned(node, 3)) + separator + ' ';
 }
 
 void format_notice_tag(std::string& line) {

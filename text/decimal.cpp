@@ -20,4 +20,10 @@ std::int32_t parse_decimal(std::string_view text) {
   return static_cast<std::int32_t>(std::min(value, kLimit - 1));
 }
 
+std::string right_aligned(std::int64_t n, std::size_t width) {
+  std::string text = std::to_string(n);
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
 }  // namespace velmora

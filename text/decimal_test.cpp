@@ -25,5 +25,20 @@ TEST(ParseDecimal, WhiteSpaceSignDigitsAndSaturation) {
   for (const auto& [text, value] : cases) EXPECT_EQ(parse_decimal(text), value) << text;
 }
 
+TEST(RightAligned, PadsToTheWidthAndNeverCuts) {
+  struct Case {
+    std::int64_t n;
+    std::size_t width;
+    const char* want;
+  };
+  const Case cases[] = {
+      {5, 3, "  5"},   {42, 3, " 42"},
+      {999, 3, "999"}, {1234567, 3, "1234567"},
+      {0, 2, " 0"},    {-5, 3, " -5"},
+      {7, 0, "7"},     {std::numeric_limits<std::int64_t>::min(), 1, "-9223372036854775808"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(right_aligned(c.n, c.width), c.want) << c.n << " in " << c.width;
+}
+
 }  // namespace
 }  // namespace velmora
