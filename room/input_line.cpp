@@ -10,10 +10,7 @@ namespace velmora {
 namespace {
 
 std::string head(int index, std::string_view alias, std::string_view tag) {
-  std::string line;
-  line.reserve(kLineBuffer);
-  format_node_tag(line, index);
-  format_alias_field(line, alias);
+  std::string line = start_line(index, alias);
   line += tag;
   return line;
 }

@@ -15,11 +15,7 @@ const RosterEntry& entry(int index) {
 }
 
 std::string head(int index) {
-  std::string line;
-  line.reserve(kLineBuffer);
-  format_node_tag(line, index);
-  format_alias_field(line, entry(index).alias);
-  return line;
+  return start_line(index, entry(index).alias);
 }
 
 // The message is capped by the phrase engine so that the line is at most 511 characters before its

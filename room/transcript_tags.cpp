@@ -37,4 +37,12 @@ void format_notice_tag(std::string& line) {
   line += "   ! ";
 }
 
+std::string start_line(int index, std::string_view alias) {
+  std::string line;
+  line.reserve(kMaxLine + 1);  // the line buffer of 512 bytes
+  format_node_tag(line, index);
+  format_alias_field(line, alias);
+  return line;
+}
+
 }  // namespace velmora
