@@ -3,6 +3,7 @@
 #include "console/colours.h"
 #include "driver/room_events.h"
 #include "room/input_line.h"
+#include "room/submit_line.h"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,4 @@
-// The local user's input line and the handling of an entered line.
+// The local user's input line and the echo of an entered line.
 #pragma once
 
 #include <string>
@@ -13,8 +13,6 @@ inline constexpr std::size_t kMaxInputLine = 511;
 inline constexpr std::size_t kMaxAlias = 9;
 inline constexpr std::size_t kMaxTag = 9;
 
-enum class SubmitResult { kContinue, kQuit };
-
 // Rewrites the cursor's row from column 1 with the head and the last characters of text, blanks the
 // rest of the row and leaves the cursor after the line; the row never reaches column 80.
 void draw_input_line(Console& console, Streams& streams, int index, std::string_view alias,
@@ -22,7 +20,4 @@ void draw_input_line(Console& console, Streams& streams, int index, std::string_
 // Writes the head and the wrapped text, then a line end.
 void echo_user_line(Console& console, int index, std::string_view alias, std::string_view tag,
                     std::string text);
-// Quit words, the alias command, the address prefix; echoes an addressed or plain line.
-SubmitResult submit_line(Console& console, std::string& text, std::string& alias, std::string& current_tag);
-
 }  // namespace velmora

@@ -1,3 +1,5 @@
+#include "room/submit_line.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>

@@ -12,6 +12,7 @@
 #include "console/streams.h"
 #include "room/input_line.h"
 #include "room/roster.h"
+#include "room/submit_line.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
+#include "room/submit_line.h"
+
 #include <gtest/gtest.h>
 
-#include "room/input_line.h"
 #include "room/room_test_support.h"
 
 namespace velmora {
