@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "driver/run_state.h"
-#include "room/roster.h"
+#include "room/levels.h"
 #include "text/decimal.h"
 
 namespace velmora {

@@ -5,8 +5,8 @@
 #include "console/console.h"
 #include "console/streams.h"
 #include "phrases/phrase_database.h"
+#include "room/levels.h"
 #include "room/room.h"
-#include "room/roster.h"
 #include "text/random.h"
 
 namespace velmora {

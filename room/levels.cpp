@@ -1,6 +1,6 @@
-#include <algorithm>
+#include "room/levels.h"
 
-#include "room/roster.h"
+#include <algorithm>
 
 namespace velmora {
 

@@ -1,8 +1,7 @@
-// The built-in roster of 50 virtual users and their current chat levels.
+// The built-in roster of 50 virtual users.
 #pragma once
 
 #include <array>
-#include <cstdint>
 
 namespace velmora {
 
@@ -16,12 +15,5 @@ struct RosterEntry {
 };
 
 extern const std::array<RosterEntry, kRosterSize> kRoster;
-
-struct Levels {
-  std::array<std::int8_t, kRosterSize> current{};
-};
-
-// current level := base level + offset, brought into 0-9. No overflow for any offset.
-void apply_level_offset(Levels& levels, std::int32_t offset);
 
 }  // namespace velmora

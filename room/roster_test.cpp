@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include "room/levels.h"
+
 namespace velmora {
 namespace {
 
