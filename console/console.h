@@ -44,6 +44,8 @@ class Console {
   // The attribute the console took at start; standard-output text is drawn in it.
   virtual int start_attr() = 0;
   virtual int cursor_column() = 0;
+  // The terminal's width, at most 80: the room lays out new lines for it (see console/layout.h).
+  virtual int columns() const = 0;
   // Sends what was drawn to the display; a point where the user should see the screen as it is.
   virtual void present() {}
 };

@@ -44,6 +44,8 @@ class MemoryConsole : public ScreenConsole {
   void pause_ms(int ms) override;
   void set_time_limit_ms(std::int64_t limit) { time_limit_ms_ = limit; }
   void speaker_tone(int freq) override { tones_.push_back({now_ms_, freq}); }
+  // The width of the terminal it stands for (80 until set).
+  void set_columns(int columns) { screen_.set_columns(columns); }
 
   std::int64_t now_ms() const { return now_ms_; }
   int cursor_shape() const { return cursor_shape_; }

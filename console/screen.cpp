@@ -24,7 +24,7 @@ void Screen::clear() {
 }
 
 void Screen::move_cursor(int column, int row) {
-  column_ = std::clamp(column, 1, kColumns);
+  column_ = std::clamp(column, 1, wrap_column());
   row_ = std::clamp(row, 1, rows_);
 }
 
@@ -53,7 +53,7 @@ void Screen::put(std::uint8_t byte) {
       if (column_ > 1) {
         --column_;
       } else if (row_ > 1) {
-        column_ = kColumns;
+        column_ = wrap_column();
         --row_;
       }
       return;
@@ -62,7 +62,10 @@ void Screen::put(std::uint8_t byte) {
       return;
     default:
       cells_[index(column_, row_)] = Cell{byte, static_cast<std::uint8_t>(attr_)};
-      if (++column_ > kColumns) {
+      if (++column_ > wrap_column()) {
+        // The row's layout ends here: what an earlier, wider layout left past it goes.
+        std::fill(cells_.begin() + index(column_, row_), cells_.begin() + index(1, row_) + kColumns,
+                  Cell{' ', static_cast<std::uint8_t>(attr_)});
         column_ = 1;
         line_feed();
       }
@@ -75,6 +78,11 @@ void Screen::write(std::string_view bytes) {
 
 void Screen::set_row(int row, const Row& cells) {
   std::copy(cells.begin(), cells.end(), cells_.begin() + index(1, std::clamp(row, 1, rows_)));
+}
+
+void Screen::set_columns(int columns) {
+  columns_ = std::clamp(columns, 1, kColumns);
+  column_ = std::min(column_, wrap_column());
 }
 
 void Screen::resize(int rows) {

@@ -1,4 +1,5 @@
-// The 80-column cell grid of the console and its writing rules. Pure: no I/O.
+// The console's cell grid of 80 columns and its writing rules, with rows laid out for the terminal's
+// width. Pure: no I/O.
 #pragma once
 
 #include <array>
@@ -28,6 +29,10 @@ class Screen {
   Screen(int rows, int start_attr);
 
   int rows() const { return rows_; }
+  // The terminal's width, at most 80 (1-80). Rows are laid out for it, for no fewer than 40 columns:
+  // the cursor wraps after the wrap column, and moves stay within it.
+  int columns() const { return columns_; }
+  int wrap_column() const { return layout_width(columns_); }
   int attr() const { return attr_; }
   int cursor_column() const { return column_; }
   int cursor_row() const { return row_; }
@@ -47,6 +52,8 @@ class Screen {
   void put(std::uint8_t byte);
   // Rows follow the display; the bottom rows are kept when the screen shrinks.
   void resize(int rows);
+  // Lines written from now on are laid out for this width; rows already written stay as they are.
+  void set_columns(int columns);
   // Sets a whole row, cursor and counts untouched.
   void set_row(int row, const Row& cells);
 
@@ -67,6 +74,7 @@ class Screen {
   void line_feed();
 
   int rows_;
+  int columns_ = kColumns;
   int attr_;
   int column_ = 1;
   int row_ = 1;

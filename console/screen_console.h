@@ -15,6 +15,7 @@ class ScreenConsole : public Console {
   void move_cursor(int column, int row) override { screen_.move_cursor(column, row); }
   int cursor_row() override { return screen_.cursor_row(); }
   int cursor_column() override { return screen_.cursor_column(); }
+  int columns() const override { return screen_.columns(); }
   void put_char(int c) override { screen_.put(static_cast<unsigned char>(c)); }
   void write_bytes(std::string_view bytes) override { screen_.write(bytes); }
   int text_attr() override { return screen_.attr(); }

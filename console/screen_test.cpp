@@ -37,6 +37,54 @@ TEST(Screen, WritingRules) {
   }
 }
 
+TEST(Screen, RowsAreLaidOutForTheTerminalsWidthFrom40To80) {
+  struct Case {
+    const char* name;
+    int columns;
+    int column, row;  // cursor before
+    std::string bytes;
+    int want_column, want_row;
+  };
+  const Case cases[] = {
+      {"60: the 60th column wraps", 60, 1, 10, std::string(60, 'x'), 1, 11},
+      {"60: 59 stay on the row", 60, 1, 10, std::string(59, 'x'), 60, 10},
+      {"60: 8 at column 1 goes to column 60 above", 60, 1, 5, "\b", 60, 4},
+      {"60: a move past the edge stops at it", 60, 75, 5, "", 60, 5},
+      {"40: the 40th column wraps", 40, 1, 10, std::string(40, 'x'), 1, 11},
+      {"20: laid out for 40", 20, 1, 10, std::string(40, 'x'), 1, 11},
+      {"20: 39 stay on the row", 20, 1, 10, std::string(39, 'x'), 40, 10},
+      {"120: laid out for 80", 120, 1, 10, std::string(80, 'x'), 1, 11},
+      {"120: 79 stay on the row", 120, 1, 10, std::string(79, 'x'), 80, 10},
+  };
+  for (const Case& c : cases) {
+    Screen screen(25, 7);
+    screen.set_columns(c.columns);
+    screen.move_cursor(c.column, c.row);
+    screen.write(c.bytes);
+    EXPECT_EQ(screen.cursor_column(), c.want_column) << c.name;
+    EXPECT_EQ(screen.cursor_row(), c.want_row) << c.name;
+    EXPECT_EQ(screen.columns(), std::min(c.columns, 80)) << c.name;
+  }
+}
+
+TEST(Screen, ANarrowerLayoutKeepsOldRowsAndEndsNewOnesAtItsWidth) {
+  Screen screen(25, 7);
+  screen.write(std::string(79, 'a') + "\r\n" + std::string(79, 'b'));
+  screen.set_columns(50);
+  EXPECT_EQ(screen.cursor_column(), 50) << "the cursor stays within the new width";
+  // Rows already written are not touched; the row the wrap leaves holds nothing past the layout.
+  screen.move_cursor(1, 2);
+  screen.set_attr(10);
+  screen.write(std::string(50, 'c'));
+  EXPECT_EQ(screen.row_text(1), std::string(79, 'a') + " ");
+  EXPECT_EQ(screen.row_text(2), std::string(50, 'c') + std::string(30, ' '));
+  EXPECT_EQ(screen.cell(80, 2), (Cell{' ', 10}));
+  EXPECT_EQ(screen.cursor_row(), 3);
+  screen.set_columns(0);
+  EXPECT_EQ(screen.columns(), 1);
+  EXPECT_EQ(screen.wrap_column(), 40);
+}
+
 TEST(Screen, ControlBytesEraseNothing) {
   Screen screen(25, 7);
   screen.write("ab\b\r\n\a");

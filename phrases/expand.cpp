@@ -42,10 +42,11 @@ void expand_template(std::string& out, std::string_view tmpl, const PhraseDataba
   Expansion{db, random, out}.expand(tmpl, 0);
 }
 
-void render_level_message(std::string& line, int level, const PhraseDatabase& db, Random& random) {
+void render_level_message(std::string& line, int level, const PhraseDatabase& db, Random& random,
+                          int columns) {
   std::string message;
   expand_template(message, level_template(db, level), db, random);
-  wrap_message(message);
+  wrap_message(message, columns);
   line += message;
 }
 

@@ -20,7 +20,9 @@ inline constexpr int kMaxMacros = 2000;
 // macro, depth first, in the order met. An "@" without a closing "@" is copied with the rest of the text.
 void expand_template(std::string& out, std::string_view tmpl, const PhraseDatabase& db, Random& random);
 
-// Appends to line the wrapped message of a user at chat level `level` (0-9).
-void render_level_message(std::string& line, int level, const PhraseDatabase& db, Random& random);
+// Appends to line the message of a user at chat level `level` (0-9), wrapped for a terminal
+// `columns` wide.
+void render_level_message(std::string& line, int level, const PhraseDatabase& db, Random& random,
+                          int columns = kLayoutColumns);
 
 }  // namespace velmora

@@ -2,16 +2,23 @@
 
 namespace velmora {
 
-void wrap_message(std::string& text) {
-  static const std::string kBreak = "\r\n" + std::string(kContinuationIndent, ' ');
-  std::size_t start = 0;  // start of the row being fitted
-  while (text.size() - start > kMessageWidth) {
-    std::size_t b = text.rfind(' ', start + kMessageWidth - 1);
-    // No space, or only one at the row's start (which would make no progress): cut after 62.
-    if (b == std::string::npos || b <= start) b = start + kMessageWidth;
-    text.insert(b, kBreak);
-    start = b + kBreak.size();
+void wrap_rows(std::string& text, std::size_t width, std::size_t indent) {
+  if (width == 0) width = 1;
+  const std::size_t break_size = 2 + indent;  // CR LF and the indent
+  std::size_t start = 0;                      // start of the row being fitted
+  while (text.size() - start > width) {
+    std::size_t b = text.rfind(' ', start + width - 1);
+    // No space, or only one at the row's start (which would make no progress): cut after `width`.
+    if (b == std::string::npos || b <= start) b = start + width;
+    text.insert(b, break_size, ' ');
+    text[b] = '\r';
+    text[b + 1] = '\n';
+    start = b + break_size;
   }
+}
+
+void wrap_message(std::string& text, int columns) {
+  wrap_rows(text, message_width(columns), kContinuationIndent);
 }
 
 }  // namespace velmora

@@ -1,4 +1,4 @@
-// Fits message text to the transcript's message column.
+// Fits text to rows: a message to the transcript's message column.
 #pragma once
 
 #include <string>
@@ -7,8 +7,12 @@
 
 namespace velmora {
 
-// Breaks text in place into rows of at most 62 characters: at the last space among the first 62
-// (the space starting the next row), else after the 62nd; each break is CR LF and 17 spaces.
-void wrap_message(std::string& text);
+// Breaks text in place into rows of at most width characters (at least 1): at the last space among
+// the first width (the space starting the next row), else after the width-th; each break is CR LF and
+// `indent` spaces.
+void wrap_rows(std::string& text, std::size_t width, std::size_t indent);
+// Fits text to the message column of a terminal `columns` wide: rows of 62 on 80 columns, each break
+// followed by the 17 spaces of the continuation indent.
+void wrap_message(std::string& text, int columns = kLayoutColumns);
 
 }  // namespace velmora

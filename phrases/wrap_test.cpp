@@ -43,6 +43,27 @@ TEST(WrapMessage, BreaksAtTheLastSpaceOrAfterThe62ndCharacter) {
   }
 }
 
+TEST(WrapMessage, ANarrowerWindowWrapsAtItsMessageWidth) {
+  struct Case {
+    int columns;
+    std::string text, want;
+  };
+  const Case cases[] = {
+      {120, xs(62), xs(62)},
+      {120, xs(63), xs(62) + kBreak + "x"},
+      {60, xs(42), xs(42)},
+      {60, xs(43), xs(42) + kBreak + "x"},
+      {40, "aaaa bbbb cccc dddd eeee", "aaaa bbbb cccc dddd" + kBreak + " eeee"},
+      {39, "aaaa bbbb cccc dddd eeee", "aaaa bbbb cccc dddd" + kBreak + " eeee"},
+      {20, xs(45), xs(22) + kBreak + xs(22) + kBreak + "x"},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    wrap_message(text, c.columns);
+    EXPECT_EQ(text, c.want) << c.columns << ": " << c.text;
+  }
+}
+
 TEST(WrapMessage, LongMessageOfWordsKeepsEveryCharacterAndTheColumn) {
   std::string text;
   while (text.size() < 493) text += "moi kaikki taalla kanavalla, mita kuuluu tanaan? ";

@@ -14,10 +14,11 @@ inline constexpr std::size_t kMaxAlias = 9;
 inline constexpr std::size_t kMaxTag = 9;
 
 // Rewrites the cursor's row from column 1 with the head and the last characters of text, blanks the
-// rest of the row and leaves the cursor after the line; the row never reaches column 80.
+// rest of the row and leaves the cursor after the line; the row never reaches the terminal's last
+// column, so the cursor and the newest character are always in view.
 void draw_input_line(Console& console, Streams& streams, int index, std::string_view alias,
                      std::string_view tag, std::string_view text);
-// Writes the head and the wrapped text, then a line end.
+// Writes the head and the text wrapped for the terminal's width, then a line end.
 void echo_user_line(Console& console, int index, std::string_view alias, std::string_view tag,
                     std::string text);
 }  // namespace velmora

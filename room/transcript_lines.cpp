@@ -1,5 +1,6 @@
 #include "console/layout.h"
 #include "phrases/expand.h"
+#include "phrases/wrap.h"
 #include "room/transcript.h"
 
 namespace velmora {
@@ -21,7 +22,15 @@ std::string head(int index) {
 // The message is capped by the phrase engine so that the line is at most 511 characters before its
 // row breaks; the breaks are written too, so a line is never cut.
 void append_message(Chat& chat, std::string& line, int index) {
-  render_level_message(line, chat.levels.current[static_cast<std::size_t>(index)], chat.db, chat.random);
+  render_level_message(line, chat.levels.current[static_cast<std::size_t>(index)], chat.db, chat.random,
+                       chat.console.columns());
+}
+
+// A notice's text keeps the message column as a message does (it fits one row on 80 columns).
+void append_notice(Chat& chat, std::string& line, TextFormat format, int index) {
+  std::string notice = format_text(format, {entry(index).full_name});
+  wrap_message(notice, chat.console.columns());
+  line += notice;
 }
 
 }  // namespace
@@ -46,20 +55,21 @@ void print_whisper_line(Chat& chat, int index) {
 void print_join_notice(Chat& chat, int index) {
   std::string line = head(index);
   format_notice_tag(line);
-  line += format_text("%s - TULI KESKUSTELUUN KLO 6:66", {entry(index).full_name});
+  append_notice(chat, line, "%s - TULI KESKUSTELUUN KLO 6:66", index);
   chat.console.write_text("%s\r\n", line);
 }
 
 void print_leave_notice(Chat& chat, int index) {
   std::string line = head(index);
   format_notice_tag(line);
-  line += format_text("%s - L\x8eHTI KESKUSTELUSTA KLO 6:66", {entry(index).full_name});
+  append_notice(chat, line, "%s - L\x8eHTI KESKUSTELUSTA KLO 6:66", index);
   chat.console.write_text("%s\r\n", line);
 }
 
 void clear_row(Console& console) {
-  // The 80 spaces wrap to the next row (scrolling at the bottom); the move brings the cursor back.
-  console.write_text("%s", std::string(kLayoutColumns, ' '));
+  // A row of spaces (80 on 80 columns) wraps to the next row (scrolling at the bottom); the move brings
+  // the cursor back.
+  console.write_text("%s", std::string(static_cast<std::size_t>(layout_width(console.columns())), ' '));
   console.move_cursor(1, console.cursor_row() - 1);
 }
 

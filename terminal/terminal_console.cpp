@@ -87,7 +87,9 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(std::string& error) {
 }
 
 TerminalConsole::TerminalConsole(int fd, int rows, RenderOptions options)
-    : ScreenConsole(rows, kStartAttr), fd_(fd), renderer_(options) {}
+    : ScreenConsole(rows, kStartAttr), fd_(fd), renderer_(options) {
+  screen_.set_columns(options.columns);
+}
 
 TerminalConsole::~TerminalConsole() {
   restore();
@@ -108,6 +110,7 @@ void TerminalConsole::follow_terminal_size() {
   if (!state_.take_resized()) return;
   const TerminalSize size = terminal_size(fd_);
   screen_.resize(size.rows);
+  screen_.set_columns(size.columns);
   renderer_.set_columns(size.columns);
   renderer_.invalidate();
 }

@@ -1,6 +1,7 @@
 // The console on the controlling terminal (/dev/tty): a Screen drawn lazily by the renderer at
 // present points (before a pause, before a blocking read_key, in present(), at the end), keys from
-// the key decoder, and the speaker or the bell. Rows follow the terminal; there are always 80 columns.
+// the key decoder, and the speaker or the bell. Rows follow the terminal; new lines are laid out for its
+// width.
 #pragma once
 
 #include <memory>
