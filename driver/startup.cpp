@@ -8,6 +8,7 @@
 #include "driver/data_file.h"
 #include "phrases/loader.h"
 #include "room/input_line.h"
+#include "room/transcript.h"
 
 namespace velmora {
 namespace {
@@ -49,6 +50,7 @@ RunResult run_velmora(const std::vector<std::string>& args, Console& console, St
   const int size = random.next() % 30 + 20;
   while (chat.room.count < size) add_random_user(chat.room, random);
   streams.write_out("\n");
+  print_narrow_window_notice(console);
   return {run_chat_loop(chat, state), {}};
 }
 

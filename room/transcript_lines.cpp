@@ -73,4 +73,12 @@ void clear_row(Console& console) {
   console.move_cursor(1, console.cursor_row() - 1);
 }
 
+void print_narrow_window_notice(Console& console) {
+  const int columns = console.columns();
+  if (columns >= kLeastLayoutColumns) return;
+  std::string notice = "Ikkuna on liian kapea: rivit katkeavat.";
+  wrap_rows(notice, static_cast<std::size_t>(columns), 0);
+  console.write_text("%s\r\n", notice);
+}
+
 }  // namespace velmora
