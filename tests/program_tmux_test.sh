@@ -102,6 +102,22 @@ wait_for '^\(101\)B          :'
 keys q Enter
 check_after 0
 
+# 5. A narrow window: under 40 columns a notice where the room starts, rows laid out for 40; the input
+# line keeps the newest character and the cursor in view; after a resize it follows the new width.
+start_shell "$dir"
+tm resize-window -t "$sess" -x 30 -y 20
+run_line "$velmora -nA -aB -f$build/VELMORA.DAT"
+wait_for '^Ikkuna on liian kapea: rivit$'
+keys abcdefghijklmnopqrstuvwxyz
+wait_for '^\(101\)B          : pqrstuvwxyz$'
+[ "$(tm display -p -t "$sess" '#{cursor_x}')" = 29 ] || fail "cursor not in the last column of 30"
+tm resize-window -t "$sess" -x 50 -y 20
+keys 0123456789
+wait_for '^\(101\)B          : fghijklmnopqrstuvwxyz0123456789$'
+[ "$(tm display -p -t "$sess" '#{cursor_x}')" = 49 ] || fail "cursor not in the last column of 50"
+keys Enter q Enter
+check_after 0
+
 # 4. No terminal at all: one line on standard error, status 1.
 out=$(setsid "$velmora" -nA -aB </dev/null 2>&1 >/dev/null) && fail "ran without a terminal"
 [ "$(printf '%s\n' "$out" | wc -l)" = 1 ] || fail "not one line: $out"
