@@ -12,10 +12,11 @@
 
 namespace {
 
-// The rows of a wrapped message fit the message column and hold exactly the message's characters.
-void check_wrapped(const std::string& message) {
+// The rows of a message wrapped for a terminal `columns` wide fit its message column and hold exactly
+// the message's characters.
+void check_wrapped(const std::string& message, int columns) {
   std::string wrapped = message;
-  velmora::wrap_message(wrapped);
+  velmora::wrap_message(wrapped, columns);
   std::string joined;
   std::size_t start = 0;
   for (bool first = true;; first = false) {
@@ -23,10 +24,11 @@ void check_wrapped(const std::string& message) {
     std::string_view row =
         std::string_view(wrapped).substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (!first) {
-      if (row.substr(0, 17) != std::string(17, ' ')) __builtin_trap();
-      row.remove_prefix(17);
+      const std::size_t indent = velmora::kContinuationIndent;
+      if (row.substr(0, indent) != std::string(indent, ' ')) __builtin_trap();
+      row.remove_prefix(indent);
     }
-    if (row.size() > velmora::kMessageWidth) __builtin_trap();
+    if (row.size() > velmora::message_width(columns)) __builtin_trap();
     joined += row;
     if (end == std::string::npos) break;
     start = end + 2;
@@ -50,18 +52,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (db->categories.empty() || db->categories.front().lines.size() < 10) __builtin_trap();
 
   velmora::SeededRandom random(size);
+  const int columns = 20 + static_cast<int>(size % 70);  // narrow, laid out for 40, and 80 or more
   for (int level = 0; level < 10; ++level) {
     std::string message;
     velmora::expand_template(message, velmora::level_template(*db, level), *db, random);
     if (message.size() > velmora::kMaxMessage) __builtin_trap();
-    if (message.find('\n') == std::string::npos) check_wrapped(message);
-    std::string line(18, 'h');
-    velmora::render_level_message(line, level, *db, random);
+    if (message.find('\n') == std::string::npos) check_wrapped(message, columns);
+    std::string line(velmora::kHeadColumns, 'h');
+    velmora::render_level_message(line, level, *db, random, columns);
   }
   // The whole input as a template too: any text, macros of any name.
   std::string message;
   velmora::expand_template(message, bytes.substr(0, 600), *db, random);
   if (message.size() > velmora::kMaxMessage) __builtin_trap();
-  velmora::wrap_message(message);
+  velmora::wrap_message(message, columns);
   return 0;
 }
