@@ -1,14 +1,36 @@
 #include "console/streams.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
+#include <streambuf>
 
 #include "console/console.h"
 #include "text/cp437.h"
 
 namespace velmora {
 
-inline constexpr int kKeyEndOfInput = 4;  // Ctrl-D
+namespace {
+
+constexpr int kKeyEndOfInput = 4;  // Ctrl-D
+// A stream that sends this much without a line end has ended its answer there.
+constexpr std::size_t kLongestAnswerLine = std::size_t{1} << 20;
+// A UTF-8 character is at most this many bytes; answers are kept that far past their limit so the
+// conversion to code page 437 still sees whole characters.
+constexpr std::size_t kUtf8Longest = 4;
+
+// Drops a UTF-8 character that the cut of a long line left incomplete at the end.
+void drop_cut_character(std::string& line) {
+  for (std::size_t back = 1; back <= std::min(kUtf8Longest, line.size()); ++back) {
+    const auto byte = static_cast<unsigned char>(line[line.size() - back]);
+    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    if (length > back) line.resize(line.size() - back);
+    return;
+  }
+}
+
+}  // namespace
 
 void StandardStreams::draw(std::string_view bytes) {
   const int attr = console_.text_attr();
@@ -38,9 +60,38 @@ void StandardStreams::flush_out() {
 bool StandardStreams::read_answer(std::string& answer, std::size_t limit) {
   answer.clear();
   if (console_in_) return read_answer_from_console(answer, limit);
+  // Byte by byte from the stream's buffer, so a line never waits for more than its own bytes, and
+  // only what the field can keep is held: memory stays the same however long the line. The
+  // buffer's errors (a failed allocation among them) reach the caller instead of reading as an end.
+  std::streambuf& source = *in_.rdbuf();
+  const std::size_t keep =
+      std::min(limit, kLongestAnswerLine) * kUtf8Longest + 1;  // the 1 for a CR before the line end
   std::string line;
-  if (!std::getline(in_, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::size_t taken = 0;
+  bool cut = false;
+  for (;;) {
+    const int c = source.sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      if (taken == 0) {
+        in_.setstate(std::ios_base::eofbit);
+        return false;
+      }
+      break;
+    }
+    if (c == '\n') break;
+    ++taken;
+    if (line.size() < keep) {
+      line += static_cast<char>(c);
+    } else {
+      cut = true;
+    }
+    if (taken == kLongestAnswerLine) break;
+  }
+  if (cut) {
+    drop_cut_character(line);
+  } else if (!line.empty() && line.back() == '\r') {
+    line.pop_back();
+  }
   answer = outside_text_to_cp437(line);
   if (answer.size() > limit) answer.resize(limit);
   return true;

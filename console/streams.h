@@ -17,7 +17,8 @@ class Streams {
   virtual void write_out(std::string_view text) = 0;
   virtual void flush_out() = 0;
   // Reads one line into answer, without its line end and cut to limit bytes (the rest of the line
-  // is dropped, never left for the next read). False at end of input with nothing read.
+  // is dropped, never left for the next read; a stream's line ends after 1 MiB). False at end of
+  // input with nothing read; a failing stream throws rather than reading as an end.
   virtual bool read_answer(std::string& answer, std::size_t limit) = 0;
 };
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <sstream>
+#include <streambuf>
 
 #include "console/memory_console.h"
 
@@ -99,6 +101,83 @@ TEST(StandardStreams, RealStreams) {
   streams.write_out("Ladataan kategoria x...\n");
   EXPECT_EQ(out.str(), "Ladataan kategoria x...\n");
   EXPECT_EQ(console.screen().row_text(1), std::string(80, ' '));
+}
+
+// An endless stream of one byte, like /dev/zero, that counts what it hands out.
+class EndlessBytes : public std::streambuf {
+ public:
+  explicit EndlessBytes(char byte) { block_.assign(4096, byte); }
+  std::size_t handed_out() const { return handed_out_ - static_cast<std::size_t>(egptr() - gptr()); }
+
+ protected:
+  int_type underflow() override {
+    setg(block_.data(), block_.data(), block_.data() + block_.size());
+    handed_out_ += block_.size();
+    return traits_type::to_int_type(block_[0]);
+  }
+
+ private:
+  std::string block_;
+  std::size_t handed_out_ = 0;
+};
+
+TEST(StandardStreams, AnAnswerWithoutLineEndEndsAfterOneMebibyte) {
+  MemoryConsole console;
+  EndlessBytes zeros('\0');
+  std::istream in(&zeros);
+  std::ostringstream out;
+  StandardStreams streams(console, false, false, in, out);
+  std::string answer;
+  for (std::size_t reads = 1; reads <= 3; ++reads) {
+    ASSERT_TRUE(streams.read_answer(answer, 39));
+    EXPECT_EQ(answer, std::string(39, '\0'));
+    EXPECT_EQ(zeros.handed_out(), reads << 20);
+  }
+}
+
+TEST(StandardStreams, LongLinesAreCutWithoutLosingTheRest) {
+  MemoryConsole console;
+  const std::string long_ascii(3u << 20, 'x');
+  std::string long_utf8;
+  for (int i = 0; i < 100; ++i) long_utf8 += "\xc3\xa4";  // ä
+  std::istringstream in(long_ascii + "\n" + long_utf8 + "\r\n" + "next\n");
+  std::ostringstream out;
+  StandardStreams streams(console, false, false, in, out);
+  std::string answer;
+  ASSERT_TRUE(streams.read_answer(answer, 8));
+  EXPECT_EQ(answer, "xxxxxxxx");
+  for (int part = 2; part <= 3; ++part) {  // the rest of that line, a mebibyte at a time
+    ASSERT_TRUE(streams.read_answer(answer, 8));
+    EXPECT_EQ(answer, "xxxxxxxx");
+  }
+  ASSERT_TRUE(streams.read_answer(answer, 8));
+  EXPECT_EQ(answer, "");  // its line end
+  for (std::size_t limit : {1u, 2u, 3u, 9u}) {
+    std::istringstream utf8_in(long_utf8 + "\n");
+    StandardStreams utf8_streams(console, false, false, utf8_in, out);
+    ASSERT_TRUE(utf8_streams.read_answer(answer, limit));
+    EXPECT_EQ(answer, std::string(limit, '\x84')) << limit;
+  }
+  ASSERT_TRUE(streams.read_answer(answer, 8));
+  EXPECT_EQ(answer, std::string(8, '\x84'));
+  ASSERT_TRUE(streams.read_answer(answer, 8));
+  EXPECT_EQ(answer, "next");
+}
+
+// A stream whose reading fails as an allocation under a memory limit does.
+class FailingBytes : public std::streambuf {
+ protected:
+  int_type underflow() override { throw std::bad_alloc(); }
+};
+
+TEST(StandardStreams, AFailedReadIsNotTakenAsEndOfInput) {
+  MemoryConsole console;
+  FailingBytes failing;
+  std::istream in(&failing);
+  std::ostringstream out;
+  StandardStreams streams(console, false, false, in, out);
+  std::string answer;
+  EXPECT_THROW(streams.read_answer(answer, 9), std::bad_alloc);
 }
 
 }  // namespace
