@@ -98,12 +98,13 @@ TerminalConsole::~TerminalConsole() {
 
 void TerminalConsole::restore() {
   if (restored_) return;
+  exit_deadline_ = monotonic_ms() + kExitWaitMs;
   present();
   restored_ = true;
   if (tone_on_ && speaker_) speaker_sound(fd_, 0);
   tone_on_ = false;
   state_.set_speaker_on(false, speaker_);
-  state_.restore(renderer_.exit_bytes());
+  state_.restore(renderer_.exit_bytes(), exit_deadline_);
 }
 
 void TerminalConsole::follow_terminal_size() {
@@ -124,7 +125,7 @@ void TerminalConsole::present() {
   const std::string bytes = renderer_.frame(screen_, cursor_shape_ != kCursorHidden, bell_);
   bell_ = false;
   if (bytes.empty()) return;
-  write_all(fd_, bytes.data(), bytes.size());
+  write_until(fd_, bytes.data(), bytes.size(), exit_deadline_);
   state_.set_exit_bytes(renderer_.exit_bytes());
 }
 

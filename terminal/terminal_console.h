@@ -10,6 +10,7 @@
 #include "console/screen_console.h"
 #include "terminal/key_decoder.h"
 #include "terminal/renderer.h"
+#include "terminal/terminal_io.h"
 #include "terminal/terminal_state.h"
 
 namespace velmora {
@@ -49,6 +50,7 @@ class TerminalConsole : public ScreenConsole {
   bool tone_on_ = false;
   bool bell_ = false;  // a tone started: one bell at the next present
   bool restored_ = false;
+  std::int64_t exit_deadline_ = kNoDeadline;  // set by restore: the end waits for the terminal until then
   bool in_background_ = false;  // the last read was refused because another job has the terminal
 };
 

@@ -48,14 +48,21 @@ Shared& shared() {
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "the signal handlers need lock-free flags");
 
-// Back to the user's mode: speaker silenced, exit bytes written, saved termios. Async-signal-safe.
-void hand_back() {
+// Back to the user's mode: speaker silenced, saved termios, then the exit bytes, written as far as
+// the terminal takes them by deadline_ms. The mode goes first: a terminal that does not read can
+// lose the bytes, never the mode. Async-signal-safe.
+void hand_back(std::int64_t deadline_ms) {
   Shared& s = shared();
   if (!s.raw_on.exchange(false)) return;
   if (s.speaker_on.exchange(false)) speaker_sound(s.fd, 0);
-  const int slot = s.exit_slot.load();
-  write_all(s.fd, s.exit_bytes[slot], s.exit_size[slot]);
   tcsetattr(s.fd, TCSANOW, &s.saved);
+  const int slot = s.exit_slot.load();
+  write_until(s.fd, s.exit_bytes[slot], s.exit_size[slot], deadline_ms);
+}
+
+// A handler never waits for the terminal: what does not fit at once is dropped.
+void hand_back_at_once() {
+  hand_back(0);
 }
 
 void set_action(int sig, void (*handler)(int)) {
@@ -68,7 +75,7 @@ void set_action(int sig, void (*handler)(int)) {
 
 // SIGINT, SIGTERM, SIGHUP, SIGQUIT: the terminal back, then the signal's default action.
 void on_terminating(int sig) {
-  hand_back();
+  hand_back_at_once();
   set_action(sig, SIG_DFL);
   raise(sig);  // delivered as soon as the handler returns
 }
@@ -76,14 +83,14 @@ void on_terminating(int sig) {
 // SIGSEGV and the like: the terminal back, then whatever handled the signal before (the default
 // action, or a sanitizer's report).
 void on_fatal(int sig) {
-  hand_back();
+  hand_back_at_once();
   sigaction(sig, &shared().previous[sig], nullptr);
   raise(sig);
 }
 
 void on_stop(int) {
   const int saved_errno = errno;
-  hand_back();
+  hand_back_at_once();
   set_action(SIGTSTP, SIG_DFL);
   sigset_t stop;
   sigemptyset(&stop);
@@ -106,7 +113,7 @@ void on_resize(int) {
 
 // A program that leaves through exit() without destroying its console still hands the terminal back.
 void at_exit() {
-  hand_back();
+  hand_back(monotonic_ms() + kExitWaitMs);
 }
 
 // A terminating signal the program was started with ignored (nohup, a background job) stays ignored.
@@ -171,7 +178,7 @@ bool TerminalState::enter(int fd, std::string& error) {
 
   if (tcsetattr(fd, TCSANOW, &s.raw) != 0) {
     error = std::string("cannot set the terminal's mode: ") + std::strerror(errno);
-    restore({});
+    restore({}, 0);
     return false;
   }
   s.raw_on = true;
@@ -210,7 +217,7 @@ void TerminalState::set_speaker_on(bool on, bool is_vt_speaker) {
   if (owner_) shared().speaker_on = on && is_vt_speaker;
 }
 
-void TerminalState::restore(std::string_view bytes) {
+void TerminalState::restore(std::string_view bytes, std::int64_t deadline_ms) {
   if (!owner_) return;
   Shared& s = shared();
   // No handler may run between the last bytes and the removal of the handlers.
@@ -218,7 +225,7 @@ void TerminalState::restore(std::string_view bytes) {
   sigset_t before;
   sigprocmask(SIG_BLOCK, &block, &before);
   set_exit_bytes(bytes);
-  hand_back();
+  hand_back(deadline_ms);
   for (int sig = 1; sig < NSIG; ++sig) {
     if (!s.installed[sig]) continue;
     sigaction(sig, &s.previous[sig], nullptr);
@@ -238,7 +245,7 @@ bool TerminalState::take_resumed() {
 }
 
 TerminalState::~TerminalState() {
-  restore({});
+  restore({}, 0);
 }
 
 }  // namespace velmora

@@ -4,10 +4,14 @@
 // present.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace velmora {
+
+// The end of the program waits this long at most for a terminal that does not read.
+inline constexpr std::int64_t kExitWaitMs = 1000;
 
 class TerminalState {
  public:
@@ -28,8 +32,9 @@ class TerminalState {
   // Whether the speaker is sounding now, so a handler can silence it.
   void set_speaker_on(bool on, bool is_vt_speaker);
 
-  // Writes `bytes`, restores the saved mode and removes the handlers. Only the first call acts.
-  void restore(std::string_view bytes);
+  // Restores the saved mode, writes `bytes` as far as the terminal takes them by deadline_ms of
+  // monotonic_ms() (the rest is dropped) and removes the handlers. Only the first call acts.
+  void restore(std::string_view bytes, std::int64_t deadline_ms);
 
   // What signals asked for since the last call.
   bool take_resized();
