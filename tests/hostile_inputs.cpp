@@ -1,0 +1,389 @@
+// The real programs against hostile input and a terminal that stops reading, each run on a
+// pseudo-terminal of its own: exit status, what standard error says, peak memory, and the terminal
+// mode afterwards. One row of the table per case.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "scratch_dir.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kVelmora = VELMORA_PROGRAM;
+constexpr const char* kVelmoraCheck = VELMORA_CHECK_PROGRAM;
+constexpr const char* kDataFile = VELMORA_DATA_FILE;
+// An argument "{data}" becomes the shipped data file, "{data-pipe}" a pipe that carries it.
+constexpr const char* kDataArg = "{data}";
+constexpr const char* kDataPipeArg = "{data-pipe}";
+constexpr int kDataPipeFd = 3;
+constexpr double kRowTimeoutSeconds = 30;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+enum class Stdin { kTerminal, kDevZero, kTwoMebibyteLine };
+enum class Stdout { kTerminal, kDevFull, kClosed };
+
+struct Row {
+  const char* name;
+  const char* program;
+  std::vector<std::string> args;
+  Stdin in = Stdin::kTerminal;
+  Stdout out = Stdout::kTerminal;
+  bool type_quit = false;  // the chat starts: "q" and Enter are typed on its terminal
+  int want_status = 0;
+  const char* want_stderr = "";  // a regular expression for all of standard error
+  long max_memory_mb = 64;
+};
+
+void PrintTo(const Row& row, std::ostream* out) {
+  *out << row.name;
+}
+
+struct Pty {
+  int master = -1;
+  int slave = -1;  // kept open here too, so the terminal's mode can be read after the program ends
+  std::string slave_name;
+  termios start{};
+
+  Pty() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) std::abort();
+    slave_name = ptsname(master);
+    slave = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    ioctl(master, TIOCSWINSZ, &size);
+    tcgetattr(slave, &start);
+    fcntl(master, F_SETFL, O_NONBLOCK);
+  }
+  ~Pty() {
+    close(master);
+    close(slave);
+  }
+  Pty(const Pty&) = delete;
+  Pty& operator=(const Pty&) = delete;
+
+  // Fills what the terminal holds for its reader until it takes no more, as a reader that stopped.
+  void stall_output() const {
+    const int flags = fcntl(slave, F_GETFL);
+    fcntl(slave, F_SETFL, flags | O_NONBLOCK);
+    const std::string block(4096, 'x');
+    // The kernel moves what waits to the reader's side a moment later, which makes room again, and
+    // a small write can fit where a large one does not: full is when a while later not one more
+    // byte fits.
+    for (int quiet_rounds = 0; quiet_rounds < 3;) {
+      bool took = false;
+      for (std::size_t size : {std::size_t{4096}, std::size_t{64}, std::size_t{1}})
+        while (write(slave, block.data(), size) > 0) took = true;
+      quiet_rounds = took ? 0 : quiet_rounds + 1;
+      poll(nullptr, 0, 30);
+    }
+    fcntl(slave, F_SETFL, flags);
+  }
+
+  // Empty when the terminal is in the mode it started in, else what differs.
+  std::string mode_changes() const {
+    termios now{};
+    tcgetattr(slave, &now);
+    std::string changes;
+    if (now.c_iflag != start.c_iflag) changes += " iflag";
+    if (now.c_oflag != start.c_oflag) changes += " oflag";
+    if (now.c_cflag != start.c_cflag) changes += " cflag";
+    if (now.c_lflag != start.c_lflag) changes += " lflag";
+    return changes;
+  }
+};
+
+struct Child {
+  pid_t pid = -1;
+  int stderr_read = -1;
+};
+
+std::string two_mebibyte_line_file() {
+  const std::string path = velmora::test::scratch_path("two_mebibyte_line");
+  std::ofstream(path, std::ios::binary) << std::string(std::size_t{2} << 20, 'x') << '\n';
+  return path;
+}
+
+// Writes the shipped data file into a pipe from a process of its own; the read end is returned.
+int data_pipe() {
+  int ends[2];
+  if (pipe(ends) != 0) std::abort();
+  if (fork() == 0) {
+    close(ends[0]);
+    std::ifstream file(kDataFile, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    const std::string text = bytes.str();
+    for (std::size_t at = 0; at < text.size();) {
+      const ssize_t n = write(ends[1], text.data() + at, text.size() - at);
+      if (n <= 0) _exit(1);
+      at += static_cast<std::size_t>(n);
+    }
+    _exit(0);
+  }
+  close(ends[1]);
+  return ends[0];
+}
+
+// Starts the program with the pseudo-terminal as its controlling terminal.
+Child spawn(const Pty& pty, const char* program, std::vector<std::string> args, Stdin in, Stdout out) {
+  const std::string line_file = in == Stdin::kTwoMebibyteLine ? two_mebibyte_line_file() : "";
+  int pipe_fd = -1;
+  for (std::string& arg : args) {
+    const std::size_t at = arg.find(kDataPipeArg);
+    if (at != std::string::npos) {
+      pipe_fd = data_pipe();
+      arg.replace(at, std::string(kDataPipeArg).size(), "/dev/fd/" + std::to_string(kDataPipeFd));
+    }
+    const std::size_t data_at = arg.find(kDataArg);
+    if (data_at != std::string::npos) arg.replace(data_at, std::string(kDataArg).size(), kDataFile);
+  }
+  int err[2];
+  if (pipe(err) != 0) std::abort();
+  Child child;
+  child.stderr_read = err[0];
+  child.pid = fork();
+  if (child.pid != 0) {
+    close(err[1]);
+    if (pipe_fd >= 0) close(pipe_fd);
+    fcntl(child.stderr_read, F_SETFL, O_NONBLOCK);
+    return child;
+  }
+  setsid();
+  const int tty = open(pty.slave_name.c_str(), O_RDWR);  // the first terminal opened is the controlling one
+  dup2(tty, STDIN_FILENO);
+  dup2(tty, STDOUT_FILENO);
+  dup2(err[1], STDERR_FILENO);
+  if (in == Stdin::kDevZero) dup2(open("/dev/zero", O_RDONLY), STDIN_FILENO);
+  if (in == Stdin::kTwoMebibyteLine) dup2(open(line_file.c_str(), O_RDONLY), STDIN_FILENO);
+  if (out == Stdout::kDevFull) dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
+  if (out == Stdout::kClosed) close(STDOUT_FILENO);
+  if (pipe_fd >= 0) dup2(pipe_fd, kDataPipeFd);
+  for (int fd = kDataPipeFd + (pipe_fd >= 0 ? 1 : 0); fd < 64; ++fd) close(fd);
+  setenv("TERM", "xterm-256color", 1);
+  setenv("LANG", "C.UTF-8", 1);
+  unsetenv("NO_COLOR");
+  std::vector<char*> argv{const_cast<char*>(program)};
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  execv(program, argv.data());
+  std::perror("execv");
+  _exit(127);
+}
+
+long resident_mb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6) / 1024;
+  return 0;
+}
+
+void read_into(int fd, std::string* kept) {
+  char buffer[65536];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+    if (kept != nullptr) kept->append(buffer, static_cast<std::size_t>(n));
+}
+
+struct Outcome {
+  bool ended = false;  // by itself, before the time and memory limits
+  int status = -1;     // as a shell shows it: 128 + the signal for a program a signal ended
+  std::string stderr_text;
+  long peak_memory_mb = 0;
+  double seconds = 0;
+};
+
+int shell_status(int wait_status) {
+  return WIFSIGNALED(wait_status) ? 128 + WTERMSIG(wait_status) : WEXITSTATUS(wait_status);
+}
+
+// Waits for the program to end while reading its terminal (unless `read_terminal` is false),
+// typing the quit line once it draws, and killing it past the time or memory limit.
+Outcome finish(const Pty& pty, const Child& child, bool read_terminal, bool type_quit, long max_memory_mb,
+               double timeout_seconds) {
+  Outcome outcome;
+  const Clock::time_point start = Clock::now();
+  bool typed = false;
+  for (;;) {
+    pollfd fds[2] = {{child.stderr_read, POLLIN, 0}, {pty.master, POLLIN, 0}};
+    poll(fds, read_terminal ? 2 : 1, 10);
+    read_into(child.stderr_read, &outcome.stderr_text);
+    if (read_terminal) {
+      std::string drawn;
+      read_into(pty.master, &drawn);
+      if (type_quit && !typed && !drawn.empty()) typed = write(pty.master, "q\r", 2) == 2;
+    }
+    int wait_status = 0;
+    rusage usage{};
+    if (wait4(child.pid, &wait_status, WNOHANG, &usage) == child.pid) {
+      outcome.seconds = seconds_since(start);
+      outcome.ended = true;
+      outcome.status = shell_status(wait_status);
+      outcome.peak_memory_mb = std::max(outcome.peak_memory_mb, usage.ru_maxrss / 1024);
+      break;
+    }
+    outcome.peak_memory_mb = std::max(outcome.peak_memory_mb, resident_mb(child.pid));
+    if (outcome.peak_memory_mb > max_memory_mb || seconds_since(start) > timeout_seconds) {
+      kill(child.pid, SIGKILL);
+      waitpid(child.pid, nullptr, 0);
+      break;
+    }
+  }
+  read_into(child.stderr_read, &outcome.stderr_text);
+  close(child.stderr_read);
+  // A data pipe's writer, done by now.
+  while (waitpid(-1, nullptr, WNOHANG) > 0) {
+  }
+  return outcome;
+}
+
+class HostileInput : public testing::TestWithParam<Row> {};
+
+TEST_P(HostileInput, EndsAsItShould) {
+  const Row& row = GetParam();
+  const Pty pty;
+  const Child child = spawn(pty, row.program, row.args, row.in, row.out);
+  const Outcome outcome = finish(pty, child, true, row.type_quit, row.max_memory_mb, kRowTimeoutSeconds);
+  ASSERT_TRUE(outcome.ended) << "killed after " << outcome.seconds << " s at " << outcome.peak_memory_mb
+                             << " MB";
+  EXPECT_EQ(outcome.status, row.want_status);
+  EXPECT_TRUE(std::regex_match(outcome.stderr_text, std::regex(row.want_stderr)))
+      << "standard error: " << outcome.stderr_text;
+  EXPECT_LE(outcome.peak_memory_mb, row.max_memory_mb);
+  EXPECT_EQ(pty.mode_changes(), "");
+}
+
+const Row kRows[] = {
+    {"stdin_dev_zero", kVelmora, {"-f{data}"}, Stdin::kDevZero, Stdout::kTerminal, true, 0, ""},
+    {"stdin_two_mebibyte_line",
+     kVelmora,
+     {"-f{data}"},
+     Stdin::kTwoMebibyteLine,
+     Stdout::kTerminal,
+     true,
+     0,
+     ""},
+    {"data_file_from_a_pipe",
+     kVelmora,
+     {"-nTesti", "-aTK", "-f{data-pipe}"},
+     Stdin::kTerminal,
+     Stdout::kTerminal,
+     true,
+     0,
+     ""},
+    {"check_data_file_from_a_pipe",
+     kVelmoraCheck,
+     {"{data-pipe}"},
+     Stdin::kTerminal,
+     Stdout::kTerminal,
+     false,
+     0,
+     ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, HostileInput, testing::ValuesIn(kRows),
+                         [](const testing::TestParamInfo<Row>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Whether the program sits in write(), waiting for the terminal's reader. Unknown where the kernel
+// does not say; then a few seconds give the chat time to draw into the full terminal.
+void wait_until_blocked_in_write(pid_t pid) {
+  const Clock::time_point start = Clock::now();
+  while (seconds_since(start) < 10) {
+    std::ifstream syscall_file("/proc/" + std::to_string(pid) + "/syscall");
+    std::string number;  // of the system call it waits in, or "running"
+    if (!(syscall_file >> number)) {
+      poll(nullptr, 0, 3000);
+      return;
+    }
+    if (number == std::to_string(SYS_write)) return;
+    poll(nullptr, 0, 20);
+  }
+}
+
+class StalledTerminal : public testing::TestWithParam<int> {};
+
+// A signal sent with kill ends the program at once even while its terminal takes no output.
+TEST_P(StalledTerminal, ASignalEndsTheProgramWithinASecond) {
+  const int sig = GetParam();
+  const Pty pty;
+  const Child child =
+      spawn(pty, kVelmora, {"-nTesti", "-aTK", "-f{data}"}, Stdin::kTerminal, Stdout::kTerminal);
+  pollfd drawn{pty.master, POLLIN, 0};
+  ASSERT_EQ(poll(&drawn, 1, 10000), 1) << "the chat drew nothing";
+  pty.stall_output();
+  if (write(pty.master, "x", 1) != 1) FAIL();  // its echo on the input line cannot be written now
+  wait_until_blocked_in_write(child.pid);
+  kill(child.pid, sig);
+  const Outcome outcome = finish(pty, child, false, false, 1 << 20, 10);
+  ASSERT_TRUE(outcome.ended);
+  EXPECT_LE(outcome.seconds, 1.0);
+  EXPECT_EQ(outcome.status, 128 + sig);
+  EXPECT_EQ(pty.mode_changes(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StalledTerminal, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
+
+// Reads the terminal until `text` has been drawn; false after `seconds`.
+bool wait_for_drawn(const Pty& pty, const std::string& text, double seconds) {
+  std::string drawn;
+  const Clock::time_point start = Clock::now();
+  while (drawn.find(text) == std::string::npos) {
+    if (seconds_since(start) > seconds) return false;
+    pollfd p{pty.master, POLLIN, 0};
+    poll(&p, 1, 20);
+    read_into(pty.master, &drawn);
+  }
+  return true;
+}
+
+// A program that ends by itself waits about a second at most for a terminal that takes nothing:
+// here the end after a data file that cannot be opened still has the cursor's move to the next
+// row and the terminal's restore to send.
+TEST(StalledTerminal, TheEndWaitsForTheTerminalBriefly) {
+  const Pty pty;
+  const Child child =
+      spawn(pty, kVelmora, {"-f/nonexistent/VELMORA.DAT"}, Stdin::kTerminal, Stdout::kTerminal);
+  ASSERT_TRUE(wait_for_drawn(pty, "Anna nimesi:", 10));
+  ASSERT_EQ(write(pty.master, "Testi\r", 6), 6);
+  ASSERT_TRUE(wait_for_drawn(pty, "Anna aliaksesi:", 10));
+  ASSERT_EQ(write(pty.master, "TK", 2), 2);
+  ASSERT_TRUE(wait_for_drawn(pty, "K", 10));  // the echo of the last key
+  pty.stall_output();
+  ASSERT_EQ(write(pty.master, "\r", 1), 1);
+  const Outcome outcome = finish(pty, child, false, false, 1 << 20, 10);
+  ASSERT_TRUE(outcome.ended);
+  EXPECT_LE(outcome.seconds, 1.5);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_TRUE(std::regex_match(outcome.stderr_text, std::regex("velmora: .*/nonexistent/VELMORA\\.DAT.*\n")))
+      << outcome.stderr_text;
+  EXPECT_EQ(pty.mode_changes(), "");
+}
+
+}  // namespace
