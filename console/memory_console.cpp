@@ -19,6 +19,11 @@ void MemoryConsole::pause_ms(int ms) {
   if (now_ms_ > time_limit_ms_) throw TimeLimitPassed();
 }
 
+void MemoryConsole::speaker_tone(int freq) {
+  if (tones_.size() == kKeptTones) tones_.pop_front();
+  tones_.push_back({now_ms_, freq});
+}
+
 bool MemoryConsole::key_pending() {
   return !keys_.empty() && keys_.front().at_ms <= now_ms_;
 }

@@ -7,7 +7,6 @@
 #include <limits>
 #include <stdexcept>
 #include <string_view>
-#include <vector>
 
 #include "console/screen_console.h"
 
@@ -43,13 +42,15 @@ class MemoryConsole : public ScreenConsole {
   // Past the time limit a pause throws: a test whose program never ends fails instead of hanging.
   void pause_ms(int ms) override;
   void set_time_limit_ms(std::int64_t limit) { time_limit_ms_ = limit; }
-  void speaker_tone(int freq) override { tones_.push_back({now_ms_, freq}); }
+  void speaker_tone(int freq) override;
   // The width of the terminal it stands for (80 until set).
   void set_columns(int columns) { screen_.set_columns(columns); }
 
   std::int64_t now_ms() const { return now_ms_; }
   int cursor_shape() const { return cursor_shape_; }
-  const std::vector<Tone>& tones() const { return tones_; }
+  // The latest kKeptTones tones, oldest first: a run of days keeps its memory flat.
+  const std::deque<Tone>& tones() const { return tones_; }
+  static constexpr std::size_t kKeptTones = 256;
   std::size_t keys_left() const { return keys_.size(); }
 
  private:
@@ -61,7 +62,7 @@ class MemoryConsole : public ScreenConsole {
   std::int64_t now_ms_ = 0;
   std::int64_t time_limit_ms_ = std::numeric_limits<std::int64_t>::max();
   int cursor_shape_ = kCursorNormal;
-  std::vector<Tone> tones_;
+  std::deque<Tone> tones_;
 };
 
 }  // namespace velmora
