@@ -1,0 +1,130 @@
+// A week of room time on the memory console with the shipped data file; not a test, it prints figures.
+//   week_bench [DATAFILE] [DAYS]
+// Memory when the chat starts, at its highest and at the end (goal: the end within 1 MB of the
+// start), passes per second of wall time, and the checks that a week leaves the counters right: the
+// room clock, the level offset after arrows on every day, the room's count.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "console/memory_console.h"
+#include "console/streams.h"
+#include "driver/chat_loop.h"
+#include "driver/run_state.h"
+#include "phrases/loader.h"
+#include "room/chat.h"
+#include "text/random.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::int64_t kDayMs = 24LL * 60 * 60 * 1000;
+constexpr double kMemoryGoalMb = 1.0;
+constexpr int kArrowsUpEachDay = 3;
+constexpr int kArrowsDownAtTheEnd = 4;
+constexpr int kHighestOffset = 10;  // the arrows stop there
+
+double resident_mb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
+  return 0;
+}
+
+// Counts the chat loop's passes (each shows the cursor on the input line before it waits) and
+// samples memory every so many.
+class CountingConsole : public velmora::MemoryConsole {
+ public:
+  void set_cursor_shape(int shape) override {
+    MemoryConsole::set_cursor_shape(shape);
+    if (shape != velmora::kCursorNormal) return;
+    if (++passes % (1 << 20) == 0) highest_mb = std::max(highest_mb, resident_mb());
+  }
+  std::int64_t passes = 0;
+  double highest_mb = 0;
+};
+
+class NullStreams : public velmora::Streams {
+ public:
+  void write_out(std::string_view) override {}
+  void flush_out() override {}
+  bool read_answer(std::string&, std::size_t) override { return false; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string data_file =
+      argc > 1 && *argv[1] != '\0' ? argv[1] : VELMORA_SOURCE_DIR "/data/VELMORA.DAT";
+  const int days = argc > 2 ? std::atoi(argv[2]) : 7;
+  NullStreams streams;
+  velmora::LoadError error;
+  const std::optional<velmora::PhraseDatabase> db = velmora::load_phrase_database(data_file, streams, error);
+  if (!db) {
+    std::fprintf(stderr, "week_bench: %s\n", velmora::describe(error).c_str());
+    return 2;
+  }
+
+  CountingConsole console;
+  velmora::SeededRandom random(20261222);
+  velmora::Levels levels;
+  velmora::apply_level_offset(levels, 0);
+  velmora::Chat chat{console, streams, random, *db, velmora::Room{}, levels};
+  while (chat.room.count < 35) velmora::add_random_user(chat.room, random);
+  velmora::RunState state;
+  state.name = "Viikko Testi";
+  state.alias = "VIIKKO";
+
+  // Up arrows every day, a few Down arrows before the end, then the quit line.
+  const std::int64_t end_ms = days * kDayMs;
+  for (int day = 0; day < days; ++day)
+    for (int k = 0; k < kArrowsUpEachDay; ++k) {
+      console.add_key(day * kDayMs + kDayMs / 2 + k * 1000, velmora::kKeyExtended);
+      console.add_key(day * kDayMs + kDayMs / 2 + k * 1000, velmora::kScanUp);
+    }
+  for (int k = 0; k < kArrowsDownAtTheEnd; ++k) {
+    console.add_key(end_ms - kDayMs / 4 + k * 1000, velmora::kKeyExtended);
+    console.add_key(end_ms - kDayMs / 4 + k * 1000, velmora::kScanDown);
+  }
+  console.add_keys(end_ms, "q\r");
+  console.set_time_limit_ms(end_ms + kDayMs);  // a quit that never comes ends the run
+
+  const double start_mb = resident_mb();
+  const Clock::time_point start = Clock::now();
+  const int status = velmora::run_chat_loop(chat, state);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double end_mb = resident_mb();
+
+  const int want_offset = std::min(days * kArrowsUpEachDay, kHighestOffset) - kArrowsDownAtTheEnd;
+  velmora::Levels want_levels;
+  velmora::apply_level_offset(want_levels, want_offset);
+  const bool clock_right = console.now_ms() >= end_ms && console.now_ms() < end_ms + 1000;
+  const bool offset_right = state.level_offset == want_offset && chat.levels.current == want_levels.current;
+  const bool room_right = chat.room.count >= 1 && chat.room.count <= velmora::kRosterSize;
+
+  std::printf("room time            %.3f days (%lld ms)\n", static_cast<double>(console.now_ms()) / kDayMs,
+              static_cast<long long>(console.now_ms()));
+  std::printf("passes               %lld (about %lld room events, one per %d passes)\n",
+              static_cast<long long>(console.passes),
+              static_cast<long long>(console.passes / velmora::kEventInterval), velmora::kEventInterval);
+  std::printf("transcript rows      %d scrolled\n", console.screen().scrolls());
+  std::printf("wall time            %.1f s: %.0f passes/s, %.0f x room speed\n", seconds,
+              static_cast<double>(console.passes) / seconds,
+              static_cast<double>(console.now_ms()) / 1000 / seconds);
+  std::printf(
+      "memory               start %.2f MB, highest %.2f MB, end %.2f MB: end - start %+.2f MB "
+      "(goal: within %.0f MB)\n",
+      start_mb, std::max(console.highest_mb, end_mb), end_mb, end_mb - start_mb, kMemoryGoalMb);
+  std::printf("checks               status %d; clock %s; level offset %d (want %d) %s; %d users %s\n", status,
+              clock_right ? "right" : "WRONG", state.level_offset, want_offset,
+              offset_right ? "right" : "WRONG", chat.room.count, room_right ? "right" : "WRONG");
+  const bool memory_right = end_mb - start_mb <= kMemoryGoalMb;
+  return status == 0 && clock_right && offset_right && room_right && memory_right ? 0 : 1;
+}
