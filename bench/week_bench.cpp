@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
   std::printf("passes               %lld (about %lld room events, one per %d passes)\n",
               static_cast<long long>(console.passes),
               static_cast<long long>(console.passes / velmora::kEventInterval), velmora::kEventInterval);
-  std::printf("transcript rows      %d scrolled\n", console.screen().scrolls());
+  std::printf("transcript rows      %lld scrolled\n", static_cast<long long>(console.screen().scrolls()));
   std::printf("wall time            %.1f s: %.0f passes/s, %.0f x room speed\n", seconds,
               static_cast<double>(console.passes) / seconds,
               static_cast<double>(console.now_ms()) / 1000 / seconds);

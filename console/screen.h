@@ -58,11 +58,11 @@ class Screen {
   void set_row(int row, const Row& cells);
 
   // What happened since the renderer last took the counts.
-  int scrolls() const { return scrolls_; }
+  std::int64_t scrolls() const { return scrolls_; }
   // The rows that scrolled off, oldest first, as they were when they went (the newest
   // kKeptScrolledRows of them).
   const std::deque<Row>& scrolled_off() const { return scrolled_off_; }
-  int rings() const { return rings_; }
+  std::int64_t rings() const { return rings_; }
   bool cleared() const { return cleared_; }
   void reset_counts() {
     scrolls_ = rings_ = 0, cleared_ = false;
@@ -79,9 +79,9 @@ class Screen {
   int column_ = 1;
   int row_ = 1;
   std::vector<Cell> cells_;
-  int scrolls_ = 0;
+  std::int64_t scrolls_ = 0;  // 64 bits: a console that never presents counts for as long as it runs
   std::deque<Row> scrolled_off_;
-  int rings_ = 0;
+  std::int64_t rings_ = 0;
   bool cleared_ = false;
 };
 

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   console.move_cursor(1, console.cursor_row());
   const int row = console.cursor_row();
-  const int scrolls = console.screen().scrolls();
+  const std::int64_t scrolls = console.screen().scrolls();
   draw_input_line(console, streams, kLocalUser, alias, tag, "");
   // A new alias may itself hold such bytes: they are typed characters like any other.
   if (!moves_off_row(alias)) check(console.cursor_row() == row && console.screen().scrolls() == scrolls);
