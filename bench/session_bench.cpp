@@ -1,7 +1,9 @@
 // Runs the real program in a pseudo-terminal and measures it from outside.
-//   session_bench idle SECONDS PROGRAM DATAFILE   no keys: event spacing, bytes, CPU, memory
+//   session_bench idle SECONDS PROGRAM DATAFILE   no keys: event spacing, bytes, wake-ups, system
+//                                                 calls, CPU, memory, each beside a loop that only
+//                                                 polls its terminal with the 16/32 ms pauses
 //   session_bench soak SECONDS PROGRAM DATAFILE   random keys, pastes and sequences, then quit
-// Not a test: it prints figures.
+// Not a test: it prints figures. System calls are counted by strace when it is on PATH.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -9,10 +11,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -31,7 +36,8 @@ struct Child {
   int master = -1;
 };
 
-Child spawn(const std::string& program, const std::string& data_file) {
+// Runs argv in a new 80x25 pseudo-terminal.
+Child spawn(const std::vector<std::string>& argv) {
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
@@ -44,9 +50,10 @@ Child spawn(const std::string& program, const std::string& data_file) {
   if (child.pid == 0) {
     setenv("TERM", "xterm-256color", 1);
     setenv("LANG", "C.UTF-8", 1);
-    const std::string f = "-f" + data_file;
-    execl(program.c_str(), program.c_str(), "-nMittari Mies", "-aMITTARI", f.c_str(),
-          static_cast<char*>(nullptr));
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
     std::perror("exec");
     _exit(127);
   }
@@ -134,7 +141,106 @@ int finish(const Child& child) {
   return -1;
 }
 
-void report_idle(const std::vector<Burst>& bursts, double seconds, const Child& child, double cpu) {
+// What the kernel counts for a process: CPU time and how often it went to sleep or was taken off.
+struct Usage {
+  double cpu_seconds = 0;
+  long wake_ups = 0;
+};
+
+Usage usage_of(pid_t pid) {
+  Usage u;
+  // schedstat gives CPU time in nanoseconds; stat's clock ticks are too coarse for an idle loop.
+  std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
+  std::uint64_t ns = 0;
+  u.cpu_seconds = schedstat >> ns ? static_cast<double>(ns) / 1e9 : cpu_seconds(pid);
+  u.wake_ups = status_kib(pid, "voluntary_ctxt_switches:") + status_kib(pid, "nonvoluntary_ctxt_switches:");
+  return u;
+}
+
+Usage operator-(const Usage& a, const Usage& b) {
+  return {a.cpu_seconds - b.cpu_seconds, a.wake_ups - b.wake_ups};
+}
+
+// The baseline: a loop that only polls its terminal with the chat loop's pauses and reads what comes.
+int poll_baseline() {
+  std::srand(1);
+  char buffer[512];
+  for (;;) {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    if (poll(&p, 1, (std::rand() % 2 + 1) * 16) > 0 && read(STDIN_FILENO, buffer, sizeof buffer) == 0)
+      return 0;
+  }
+}
+
+bool strace_available() {
+  return std::system("command -v strace >/dev/null 2>&1") == 0;
+}
+
+// System calls of a process while `watching` runs, by name, from strace's summary.
+template <class Watching>
+std::vector<std::map<std::string, long>> count_system_calls(const std::vector<pid_t>& pids,
+                                                            Watching&& watching) {
+  std::vector<pid_t> tracers;
+  std::vector<std::string> files;
+  for (pid_t pid : pids) {
+    files.push_back("/tmp/session_bench_strace." + std::to_string(pid));
+    const pid_t tracer = fork();
+    if (tracer == 0) {
+      const std::string p = std::to_string(pid);
+      execlp("strace", "strace", "-q", "-c", "-o", files.back().c_str(), "-p", p.c_str(),
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    tracers.push_back(tracer);
+  }
+  usleep(300000);  // attached
+  watching();
+  std::vector<std::map<std::string, long>> counts;
+  for (std::size_t i = 0; i < pids.size(); ++i) {
+    kill(tracers[i], SIGINT);
+    waitpid(tracers[i], nullptr, 0);
+    std::ifstream summary(files[i]);
+    std::map<std::string, long> calls;
+    std::string line;
+    while (std::getline(summary, line)) {
+      std::istringstream fields(line);
+      std::vector<std::string> f;
+      for (std::string w; fields >> w;) f.push_back(w);
+      if (f.size() < 5 || f.size() > 6 || f[0].starts_with('-') || f.back() == "total" ||
+          f.back() == "syscall")
+        continue;
+      calls[f.back()] = std::atol(f[3].c_str());
+    }
+    std::remove(files[i].c_str());
+    counts.push_back(calls);
+  }
+  return counts;
+}
+
+long total_calls(const std::map<std::string, long>& calls) {
+  long total = 0;
+  for (const auto& [name, n] : calls) total += n;
+  return total;
+}
+
+std::string per_second_by_name(const std::map<std::string, long>& calls, double seconds) {
+  std::string text;
+  char item[64];
+  for (const auto& [name, n] : calls) {
+    std::snprintf(item, sizeof item, "%s%s %.1f", text.empty() ? "" : ", ", name.c_str(), n / seconds);
+    text += item;
+  }
+  return text;
+}
+
+void print_row(const char* what, double program, double baseline, const char* goal) {
+  std::printf("%-26s %12.3f %12.3f %8.2f   %s\n", what, program, baseline,
+              baseline > 0 ? program / baseline : 0.0, goal);
+}
+
+// Prints the figures of the watched time and returns the mean event interval.
+double report_idle(const std::vector<Burst>& bursts, double seconds, const Child& child, const Usage& program,
+                   const Usage& baseline) {
   std::vector<double> events;
   std::size_t event_bytes = 0, other_bytes = 0, other_bursts = 0;
   for (const Burst& b : bursts) {
@@ -151,29 +257,68 @@ void report_idle(const std::vector<Burst>& bursts, double seconds, const Child& 
   const double interval = events.size() > 1 ? (events.back() - events.front()) / (events.size() - 1) : 0;
   const double passes_per_second = interval > 0 ? 50 / interval : 0;
   const double idle_passes = passes_per_second * (seconds - 1) - events.size();
-  std::printf("events: %zu, mean interval %.3f s\n", events.size(), interval);
+  const double measured = seconds - 1;
+  std::printf("events: %zu, mean interval %.3f s (goal 1.2 s +- 2 %%)\n", events.size(), interval);
   std::printf("passes per second (50 per event): %.1f\n", passes_per_second);
   std::printf("bytes per event: %.1f\n", events.empty() ? 0.0 : double(event_bytes) / events.size());
   std::printf("bytes per idle pass: %.3f (%zu bytes in %zu other writes)\n",
               idle_passes > 0 ? other_bytes / idle_passes : 0.0, other_bytes, other_bursts);
-  std::printf("CPU: %.3f s in %.0f s = %.3f %% of one core\n", cpu, seconds, 100 * cpu / seconds);
-  std::printf("peak RSS: %ld KiB\n", status_kib(child.pid, "VmHWM:"));
+  std::printf("peak RSS: %ld KiB\n\n", status_kib(child.pid, "VmHWM:"));
+  std::printf("%-26s %12s %12s %8s\n", "idle, measured together", "velmora", "poll loop", "ratio");
+  print_row("wake-ups per second", program.wake_ups / measured, baseline.wake_ups / measured, "");
+  print_row("wake-ups per event", program.wake_ups / measured * interval,
+            baseline.wake_ups / measured * interval, "goal: velmora at most 3");
+  print_row("CPU ms per second", 1000 * program.cpu_seconds / measured,
+            1000 * baseline.cpu_seconds / measured, "goal: ratio at most 0.20");
+  return interval;
+}
+
+void report_system_calls(const std::vector<std::map<std::string, long>>& counts, double seconds,
+                         double interval) {
+  const double program = total_calls(counts[0]) / seconds, baseline = total_calls(counts[1]) / seconds;
+  print_row("system calls per second", program, baseline, "");
+  print_row("system calls per event", program * interval, baseline * interval, "goal: velmora at most 4");
+  std::printf("  velmora:   %s\n  poll loop: %s\n", per_second_by_name(counts[0], seconds).c_str(),
+              per_second_by_name(counts[1], seconds).c_str());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "poll-baseline") return poll_baseline();
   if (argc != 5) {
     std::fprintf(stderr, "usage: session_bench idle|soak SECONDS PROGRAM DATAFILE\n");
     return 2;
   }
   const std::string mode = argv[1];
   const double seconds = std::atof(argv[2]);
-  const Child child = spawn(argv[3], argv[4]);
+  const Child child = spawn({argv[3], "-nMittari Mies", "-aMITTARI", std::string("-f") + argv[4]});
 
   if (mode == "idle") {
-    const auto bursts = watch(child, seconds, [](int) {});
-    report_idle(bursts, seconds, child, cpu_seconds(child.pid));
+    // The baseline runs beside the program, so both see the same machine at the same time.
+    const Child baseline = spawn({"/proc/self/exe", "poll-baseline"});
+    Usage program_start, baseline_start;
+    bool started = false;
+    const Clock::time_point begin = Clock::now();
+    const auto bursts = watch(child, seconds, [&](int) {
+      if (started || seconds_since(begin) < 1.0) return;  // after start-up
+      program_start = usage_of(child.pid);
+      baseline_start = usage_of(baseline.pid);
+      started = true;
+    });
+    const double interval = report_idle(bursts, seconds, child, usage_of(child.pid) - program_start,
+                                        usage_of(baseline.pid) - baseline_start);
+    if (strace_available()) {
+      // Traced apart from the figures above: ptrace stops slow both processes down.
+      const double traced = std::min(seconds - 1, 20.0);
+      const auto counts =
+          count_system_calls({child.pid, baseline.pid}, [&] { watch(child, traced, [](int) {}); });
+      report_system_calls(counts, traced, interval);
+    } else {
+      std::printf("system calls: not counted, strace is not on PATH\n");
+    }
+    kill(baseline.pid, SIGKILL);
+    waitpid(baseline.pid, nullptr, 0);
   } else {
     std::mt19937 rng(12345);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
