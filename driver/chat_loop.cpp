@@ -8,8 +8,8 @@
 namespace velmora {
 namespace {
 
-inline constexpr std::int32_t kHighestArrowOffset = 10;
-inline constexpr std::int32_t kLowestArrowOffset = -10;
+constexpr std::int32_t kHighestArrowOffset = 10;
+constexpr std::int32_t kLowestArrowOffset = -10;
 
 void change_level_offset(Chat& chat, RunState& state, int scan) {
   if (scan == kScanUp && state.level_offset < kHighestArrowOffset) {

@@ -34,7 +34,7 @@ void parse_arguments(const std::vector<std::string>& args, RunState& state, Leve
       case 'n': {
         std::string name(value);
         while (i + 1 < args.size() && !args[i + 1].starts_with('-')) name += " " + args[++i];
-        state.name = identity_text(name, kMaxName);
+        state.name = identity_text(name, kMaxUserName);
         break;
       }
       case 'a':

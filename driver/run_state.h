@@ -6,7 +6,7 @@
 
 namespace velmora {
 
-inline constexpr std::size_t kMaxName = 39;
+inline constexpr std::size_t kMaxUserName = 39;
 inline constexpr int kFirstEventCountdown = 100;
 inline constexpr int kEventInterval = 50;
 

@@ -36,7 +36,7 @@ RunResult run_velmora(const std::vector<std::string>& args, Console& console, St
 
   console.clear_screen();
   console.set_text_attr(kAttrLightRed);
-  if (state.name.empty()) ask(console, streams, "Anna nimesi: ", state.name, kMaxName);
+  if (state.name.empty()) ask(console, streams, "Anna nimesi: ", state.name, kMaxUserName);
   if (state.alias.empty()) ask(console, streams, "Anna aliaksesi: ", state.alias, kMaxAlias);
 
   const std::string path =
