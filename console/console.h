@@ -38,7 +38,11 @@ class Console {
   virtual void pause_ms(int ms) = 0;
   virtual void speaker_tone(int freq) = 0;
 
-  // Beyond the eleven: the bytes behind write_text, the attributes, and the cursor's column.
+  // Beyond the eleven: a pause of up to ms that ends early once a key is ready, the display was
+  // resized or the program was resumed; returns the milliseconds it waited. Keys stay queued.
+  virtual int wait_ms(int ms) = 0;
+
+  // The bytes behind write_text, the attributes, and the cursor's column.
   virtual void write_bytes(std::string_view bytes) = 0;
   virtual int text_attr() = 0;
   // The attribute the console took at start; standard-output text is drawn in it.

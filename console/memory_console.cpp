@@ -24,6 +24,14 @@ void MemoryConsole::speaker_tone(int freq) {
   tones_.push_back({now_ms_, freq});
 }
 
+int MemoryConsole::wait_ms(int ms) {
+  ms = std::max(ms, 0);
+  const auto waited =
+      keys_.empty() ? ms : static_cast<int>(std::clamp<std::int64_t>(keys_.front().at_ms - now_ms_, 0, ms));
+  pause_ms(waited);
+  return waited;
+}
+
 bool MemoryConsole::key_pending() {
   return !keys_.empty() && keys_.front().at_ms <= now_ms_;
 }

@@ -41,6 +41,8 @@ class MemoryConsole : public ScreenConsole {
   void set_cursor_shape(int shape) override { cursor_shape_ = shape; }
   // Past the time limit a pause throws: a test whose program never ends fails instead of hanging.
   void pause_ms(int ms) override;
+  // Advances the clock to the next scripted key when it falls within ms.
+  int wait_ms(int ms) override;
   void set_time_limit_ms(std::int64_t limit) { time_limit_ms_ = limit; }
   void speaker_tone(int freq) override;
   // The width of the terminal it stands for (80 until set).

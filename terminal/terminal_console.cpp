@@ -130,6 +130,7 @@ void TerminalConsole::present() {
 }
 
 void TerminalConsole::read_waiting_input() {
+  nothing_arrived_ = false;
   if (!state_.raw()) return;
   char buffer[512];
   while (keys_.keys_waiting() < kMostKeysWaiting) {
@@ -154,7 +155,11 @@ void TerminalConsole::read_waiting_input() {
 }
 
 bool TerminalConsole::key_pending() {
-  read_waiting_input();
+  // An idle chat asks after every wait; a read there would only find what poll said is not there.
+  if (std::exchange(nothing_arrived_, false))
+    keys_.quiet(monotonic_ms());
+  else
+    read_waiting_input();
   return keys_.has_key();
 }
 
@@ -189,6 +194,33 @@ void TerminalConsole::pause_ms(int ms) {
     if (result == Wait::kInput) read_waiting_input();
     if (result == Wait::kInterrupted) present();  // a resize or a resume repaints at once
   }
+}
+
+int TerminalConsole::wait_ms(int ms) {
+  present();
+  const std::int64_t start = monotonic_ms();
+  const std::int64_t end = start + std::max(ms, 0);
+  bool nothing_arrived = false;
+  for (std::int64_t now = start; now < end; now = monotonic_ms()) {
+    std::int64_t timeout = end - now;
+    const auto deadline = keys_.deadline();  // a lone Escape turns into a key then
+    if (deadline) timeout = std::clamp<std::int64_t>(*deadline - now + 1, 0, timeout);
+    const bool watch_input =
+        state_.raw() && !std::exchange(in_background_, false) && keys_.keys_waiting() < kMostKeysWaiting;
+    Wait result = Wait::kTimeout;
+    if (watch_input)
+      result = wait_for(fd_, static_cast<int>(timeout));
+    else if (poll(nullptr, 0, static_cast<int>(timeout)) < 0)
+      result = Wait::kInterrupted;
+    if (result == Wait::kInput) read_waiting_input();
+    if (result == Wait::kInterrupted) present();  // a resize or a resume repaints at once
+    nothing_arrived = watch_input && result == Wait::kTimeout;
+    if (result != Wait::kTimeout) break;
+    if (deadline) keys_.quiet(monotonic_ms());
+    if (keys_.has_key()) break;
+  }
+  nothing_arrived_ = nothing_arrived;
+  return static_cast<int>(std::min(monotonic_ms() - start, end - start));
 }
 
 void TerminalConsole::speaker_tone(int freq) {

@@ -34,6 +34,9 @@ class TerminalConsole : public ScreenConsole {
   void set_cursor_shape(int shape) override { cursor_shape_ = shape; }
   // Presents, then waits; keys typed meanwhile are read and kept for read_key.
   void pause_ms(int ms) override;
+  // Presents, then waits up to ms; ends once input arrives, a lone Escape becomes a key, or a signal
+  // (a resize, a resume) came.
+  int wait_ms(int ms) override;
   void speaker_tone(int freq) override;
 
  private:
@@ -52,6 +55,8 @@ class TerminalConsole : public ScreenConsole {
   bool restored_ = false;
   std::int64_t exit_deadline_ = kNoDeadline;  // set by restore: the end waits for the terminal until then
   bool in_background_ = false;  // the last read was refused because another job has the terminal
+  // The last wait_ms ran out with nothing to read: key_pending need not look.
+  bool nothing_arrived_ = false;
 };
 
 }  // namespace velmora
