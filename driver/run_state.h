@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace velmora {
@@ -20,6 +21,12 @@ struct RunState {
   std::int32_t level_offset = 0;
   bool quit = false;
   int countdown = kFirstEventCountdown;
+
+  // The long options.
+  double speed = 1;                     // every pause of the chat loop is divided by it
+  std::optional<std::uint64_t> seed;    // instead of the time
+  std::optional<std::string> log_file;  // the transcript is appended to it
+  bool quiet = false;                   // no bell and no tone
 };
 
 }  // namespace velmora
