@@ -1,5 +1,6 @@
 #include "driver/command_line.h"
 
+#include "driver/long_options.h"
 #include "room/input_line.h"
 #include "text/ascii_case.h"
 #include "text/cp437.h"
@@ -16,15 +17,32 @@ std::string identity_text(std::string_view text, std::size_t limit) {
 
 }  // namespace
 
+std::string version_line() {
+  return "velmora " VELMORA_VERSION;
+}
+
 bool is_help_request(std::string_view argument) {
   return argument == "/?" || argument == "-?" || equals_ignoring_ascii_case(argument, "/h") ||
          equals_ignoring_ascii_case(argument, "-h") || equals_ignoring_ascii_case(argument, "--help");
 }
 
-void parse_arguments(const std::vector<std::string>& args, RunState& state, Levels& levels) {
+CommandLineOutcome parse_arguments(const std::vector<std::string>& args, RunState& state, Levels& levels) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg.size() < 2) continue;
+    if (arg.starts_with("--")) {
+      CommandLineOutcome outcome;
+      switch (apply_long_option(arg, state, outcome.complaint)) {
+        case LongOption::kApplied:
+          continue;
+        case LongOption::kVersion:
+          outcome.request = CommandLineOutcome::kVersion;
+          return outcome;
+        case LongOption::kMalformed:
+          outcome.request = CommandLineOutcome::kMalformed;
+          return outcome;
+      }
+    }
     const std::string_view value = std::string_view(arg).substr(2);
     switch (arg[1]) {
       case 'f':
@@ -48,6 +66,7 @@ void parse_arguments(const std::vector<std::string>& args, RunState& state, Leve
         break;
     }
   }
+  return {};
 }
 
 }  // namespace velmora

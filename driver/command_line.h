@@ -14,11 +14,20 @@ namespace velmora {
 
 inline constexpr const char* kUsageLine = "VELMORA [-f<datafile>] [-n<name>] [-a<alias>] [-v<chatlevel>]";
 
+// "velmora " and the version of the build.
+std::string version_line();
+
 // "/?" or "-?" exactly, or "/h", "-h", "--help" in any letter case.
 bool is_help_request(std::string_view argument);
 
-// Walks the options (-f, -n with its following words, -a, -v applied to levels at once); anything
-// else is ignored. Names and aliases are outside text, cut to their limits; the file name is kept whole.
-void parse_arguments(const std::vector<std::string>& args, RunState& state, Levels& levels);
+struct CommandLineOutcome {
+  enum Request { kRun, kVersion, kMalformed } request = kRun;
+  std::string complaint;  // kMalformed: the line for standard error
+};
+
+// Walks the options (-f, -n with its following words, -a, -v applied to levels at once, the long
+// options); anything else is ignored. It stops at --version or at a malformed long option. Names and
+// aliases are outside text, cut to their limits; the file names are kept whole.
+CommandLineOutcome parse_arguments(const std::vector<std::string>& args, RunState& state, Levels& levels);
 
 }  // namespace velmora

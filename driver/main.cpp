@@ -4,21 +4,36 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <variant>
 #include <vector>
 
-#include "console/streams.h"
-#include "driver/command_line.h"
+#include "console/standard_output.h"
 #include "driver/data_file.h"
 #include "driver/startup.h"
 #include "terminal/terminal_console.h"
 #include "text/random.h"
 
+namespace {
+
+constexpr int kStatusWriteError = 1;
+
+// Standard output's last word: a write that failed there turns a good status into a failure.
+int with_output_checked(int status) {
+  if (!velmora::flush_standard_output("velmora")) return status == 0 ? kStatusWriteError : status;
+  return status;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  // Help is answered before the terminal is touched.
-  if (!args.empty() && velmora::is_help_request(args.front())) {
-    std::cout << velmora::kUsageLine << '\n';
-    return 0;
+  // Help, the version, a malformed option and a log file that cannot be opened are answered before
+  // the terminal is touched.
+  std::variant<velmora::PreparedRun, velmora::EarlyEnd> prepared = velmora::prepare_run(args);
+  if (const auto* end = std::get_if<velmora::EarlyEnd>(&prepared)) {
+    std::cout << end->out;
+    if (!end->error.empty()) std::cerr << end->error << '\n';
+    return with_output_checked(end->status);
   }
   std::string why;
   std::unique_ptr<velmora::TerminalConsole> console = velmora::TerminalConsole::open(why);
@@ -28,15 +43,16 @@ int main(int argc, char** argv) {
   }
   velmora::RunResult result;
   try {
-    velmora::StandardStreams streams(*console, isatty(STDOUT_FILENO) == 1, isatty(STDIN_FILENO) == 1,
-                                     std::cin, std::cout);
+    const velmora::StreamSetup streams{isatty(STDOUT_FILENO) == 1, isatty(STDIN_FILENO) == 1, std::cin,
+                                       std::cout};
     velmora::SeededRandom random(0);
-    result = velmora::run_velmora(args, *console, streams, random, velmora::program_directory());
+    result = velmora::run_prepared(std::get<velmora::PreparedRun>(prepared), *console, streams, random,
+                                   velmora::program_directory());
     std::cout.flush();
   } catch (const std::exception& e) {
     result = {1, std::string("velmora: ") + e.what()};
   }
   console->restore();
   if (!result.error.empty()) std::cerr << result.error << '\n';
-  return result.status;
+  return with_output_checked(result.status);
 }

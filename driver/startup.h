@@ -1,11 +1,17 @@
 // The program's entry after the platform is set up: command line, prompts, loading, the room, the loop.
 #pragma once
 
+#include <iosfwd>
+#include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
-#include "console/console.h"
-#include "console/streams.h"
+#include "console/screen_console.h"
+#include "driver/chat_loop.h"
+#include "driver/run_state.h"
+#include "driver/transcript_log.h"
+#include "room/roster.h"
 #include "text/random.h"
 
 namespace velmora {
@@ -15,9 +21,40 @@ struct RunResult {
   std::string error;  // one line for standard error, shown after the terminal is restored
 };
 
-// args are the arguments after the program name; program_dir is where the data file is looked for
-// beside the program. The random source is seeded here with the time in seconds.
-RunResult run_velmora(const std::vector<std::string>& args, Console& console, Streams& streams,
-                      Random& random, const std::string& program_dir);
+// The program ends before the screen is touched: help or the version (out, for standard output,
+// status 0), a malformed option (status 2) or a log file that cannot be opened (status 1).
+struct EarlyEnd {
+  int status = 0;
+  std::string out;
+  std::string error;  // one line for standard error
+};
+
+// The run the command line asks for, its log file open and its first line written.
+struct PreparedRun {
+  RunState state;
+  Levels levels;
+  std::unique_ptr<TranscriptLog> log;
+};
+
+// Where standard input and output are (see StandardStreams).
+struct StreamSetup {
+  bool console_out;
+  bool console_in;
+  std::istream& in;
+  std::ostream& out;
+};
+
+// args are the arguments after the program name.
+std::variant<PreparedRun, EarlyEnd> prepare_run(const std::vector<std::string>& args);
+
+// From the clearing of the screen to the end of the chat loop. program_dir is where the data file
+// is looked for beside the program. The random source is seeded here, with --seed or the time.
+RunResult run_prepared(PreparedRun& run, ScreenConsole& console, const StreamSetup& streams, Random& random,
+                       const std::string& program_dir, const LoopControl& control = {});
+
+// Both, on one console: an early end's output is written as standard output.
+RunResult run_velmora(const std::vector<std::string>& args, ScreenConsole& console,
+                      const StreamSetup& streams, Random& random, const std::string& program_dir,
+                      const LoopControl& control = {});
 
 }  // namespace velmora

@@ -40,6 +40,63 @@ inline std::vector<int> room_script(int size) {
   return values;
 }
 
+// The shipped phrase data file.
+inline std::string shipped_data_file() {
+  return VELMORA_SOURCE_DIR "/data/VELMORA.DAT";
+}
+
+// A random source of the program's kind that keeps every value it hands out.
+class RecordingRandom : public Random {
+ public:
+  int next() override { return values.emplace_back(source.next()); }
+  void seed(std::uint64_t seed) override { source.seed(seed); }
+
+  SeededRandom source{0};
+  std::vector<int> values;
+};
+
+// What a pass leaves on the console, taken at its end.
+struct PassView {
+  std::vector<Cell> cells;
+  int cursor_column, cursor_row, attr, cursor_shape;
+  std::int64_t rings;
+  std::size_t tones;
+  bool operator==(const PassView&) const = default;
+};
+
+// A whole program run on a memory console with the program's random source, looked at after every pass.
+struct RecordedRun {
+  struct Keys {
+    std::int64_t at_ms;
+    std::string codes;
+  };
+
+  explicit RecordedRun(const std::vector<Keys>& keys = {}) {
+    console.set_time_limit_ms(10 * 60 * 1000);
+    for (const Keys& k : keys) console.add_keys(k.at_ms, k.codes);
+  }
+
+  RunResult start(const std::vector<std::string>& args, bool sleep_through_idle_passes = true) {
+    LoopControl control;
+    control.sleep_through_idle_passes = sleep_through_idle_passes;
+    control.after_pass = [this](long) {
+      const Screen& s = console.screen();
+      passes.push_back({s.cells(), s.cursor_column(), s.cursor_row(), s.attr(), console.cursor_shape(),
+                        s.rings(), console.tones().size()});
+      pass_end_ms.push_back(console.now_ms());
+    };
+    return result = run_velmora(args, console, StreamSetup{true, false, in, out}, random, "", control);
+  }
+
+  MemoryConsole console;
+  std::istringstream in;
+  std::ostringstream out;
+  RecordingRandom random;
+  std::vector<PassView> passes;
+  std::vector<std::int64_t> pass_end_ms;
+  RunResult result;
+};
+
 struct ProgramRun {
   explicit ProgramRun(std::vector<int> script, std::string stdin_text = "")
       : in(std::move(stdin_text)), random(std::move(script)) {
@@ -47,7 +104,7 @@ struct ProgramRun {
   }
 
   RunResult start(std::vector<std::string> args) {
-    return result = run_velmora(args, console, streams, random, "");
+    return result = run_velmora(args, console, StreamSetup{true, false, in, out}, random, "");
   }
   std::string row(int r) const { return room_test::trimmed(console.screen().row_text(r)); }
   // The rows from the first to the cursor's, trimmed.
@@ -60,7 +117,6 @@ struct ProgramRun {
   MemoryConsole console;
   std::istringstream in;
   std::ostringstream out;
-  StandardStreams streams{console, true, false, in, out};
   ScriptedRandom random;
   RunResult result;
 };

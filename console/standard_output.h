@@ -1,0 +1,12 @@
+// The end of a program's standard output.
+#pragma once
+
+#include <string_view>
+
+namespace velmora {
+
+// Flushes standard output (std::cout and the C stream under it). When that or an earlier write to
+// it failed, writes "PROGRAM: write error: REASON" on standard error and returns false.
+bool flush_standard_output(std::string_view program);
+
+}  // namespace velmora

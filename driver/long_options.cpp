@@ -1,0 +1,67 @@
+#include "driver/long_options.h"
+
+#include <charconv>
+#include <optional>
+
+namespace velmora {
+namespace {
+
+constexpr double kSlowest = 0.1;
+constexpr double kFastest = 10;
+
+// Digits with at most one decimal point, which digits follow: "2", "0.5", ".5"; no sign, no exponent.
+std::optional<double> parse_speed(std::string_view text) {
+  constexpr auto npos = std::string_view::npos;
+  const std::size_t point = text.find('.');
+  const bool digits_after_one_point =
+      point == npos || (point + 1 < text.size() && text.find('.', point + 1) == npos);
+  if (text.find_first_not_of("0123456789.") != npos || !digits_after_one_point) return std::nullopt;
+  double speed = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), speed);
+  if (error != std::errc() || end != text.data() + text.size() || speed < kSlowest || speed > kFastest)
+    return std::nullopt;
+  return speed;
+}
+
+std::optional<std::uint64_t> parse_seed(std::string_view text) {
+  std::uint64_t seed = 0;
+  if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;  // no sign
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return seed;
+}
+
+}  // namespace
+
+LongOption apply_long_option(std::string_view argument, RunState& state, std::string& complaint) {
+  const std::size_t equals = argument.find('=');
+  const std::string_view name = argument.substr(0, equals);
+  const bool has_value = equals != std::string_view::npos;
+  const std::string_view value = has_value ? argument.substr(equals + 1) : std::string_view();
+  const auto malformed = [&](const char* takes) {
+    complaint = "velmora: " + std::string(name) + " takes " + takes;
+    return LongOption::kMalformed;
+  };
+  if (name == "--speed") {
+    const std::optional<double> speed = parse_speed(value);
+    if (!has_value || !speed) return malformed("a decimal number from 0.1 to 10, as in --speed=2");
+    state.speed = *speed;
+  } else if (name == "--seed") {
+    const std::optional<std::uint64_t> seed = parse_seed(value);
+    if (!has_value || !seed)
+      return malformed("a whole number from 0 to 18446744073709551615, as in --seed=42");
+    state.seed = *seed;
+  } else if (name == "--log") {
+    if (value.empty()) return malformed("a file name, as in --log=chat.txt");
+    state.log_file = std::string(value);
+  } else if (name == "--quiet") {
+    if (has_value) return malformed("no value");
+    state.quiet = true;
+  } else if (name == "--version") {
+    if (has_value) return malformed("no value");
+    return LongOption::kVersion;
+  }
+  return LongOption::kApplied;
+}
+
+}  // namespace velmora

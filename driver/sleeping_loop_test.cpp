@@ -1,0 +1,96 @@
+// The chat loop that sleeps through idle passes against the one that runs every pass: the same
+// session gives the same screens after every pass, the same draws and the same tones.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "driver/test_run.h"
+
+namespace velmora {
+namespace {
+
+using driver_test::RecordedRun;
+using Keys = RecordedRun::Keys;
+
+const std::string kUp("\0\x48", 2);
+const std::string kDown("\0\x50", 2);
+const std::string kClearAndQuit = std::string(60, '\b') + "quit\r";
+
+// Typing, arrows, an addressed line, a bell that rings at every redraw, and keys at scattered times,
+// some of which fall on pass boundaries. Events run in the long stretches without keys.
+std::vector<Keys> scripted_session() {
+  std::vector<Keys> keys = {
+      {500, "hei"},        {1000, kUp},
+      {1001, kUp},         {2400, "\a"},
+      {2600, "\b"},        {3000, kDown},
+      {4000, " kaikki\r"}, {4500, "\x1b"},
+      {4501, "\t"},        {5200, "12>moi\r"},
+      {6000, "\n"},        {6300, "\b"},  // a line feed in the line moves the redraw down a row every pass
+      {9000, "a\a"},       {9400, "\b\bb"},
+      {9800, "\r"},        {13000, std::string("\0\x3b", 2)},
+  };
+  std::mt19937 rng(2024);
+  for (int i = 0; i < 60; ++i) {
+    const std::int64_t at = 20000 + static_cast<std::int64_t>(rng() % 6000);
+    const char* typed[] = {"x", "y", "\b", "7", "\r"};
+    keys.push_back({at, typed[rng() % 5]});
+  }
+  return keys;
+}
+
+// Runs the session through both loops and compares what every pass left.
+void run_both(RecordedRun& sleeping, RecordedRun& every_pass, const std::string& seed_option) {
+  const std::vector<std::string> args = {"-nTesti", "-aTK", seed_option,
+                                         "-f" + driver_test::shipped_data_file()};
+  sleeping.start(args, true);
+  every_pass.start(args, false);
+  ASSERT_EQ(sleeping.passes.size(), every_pass.passes.size());
+  for (std::size_t i = 0; i < every_pass.passes.size(); ++i) {
+    ASSERT_EQ(sleeping.passes[i], every_pass.passes[i]) << "after pass " << i + 1;
+    // The passes of one wait are looked at together when it ends, at the end of the last of them:
+    // the time of each wait's end is the time that pass ends when every pass runs.
+    const bool wait_ends =
+        i + 1 == sleeping.pass_end_ms.size() || sleeping.pass_end_ms[i + 1] != sleeping.pass_end_ms[i];
+    if (wait_ends) {
+      EXPECT_EQ(sleeping.pass_end_ms[i], every_pass.pass_end_ms[i]) << "pass " << i + 1;
+    }
+  }
+  ASSERT_EQ(sleeping.console.tones().size(), every_pass.console.tones().size());
+  for (std::size_t i = 0; i < every_pass.console.tones().size(); ++i) {
+    EXPECT_EQ(sleeping.console.tones()[i].at_ms, every_pass.console.tones()[i].at_ms) << "tone " << i;
+    EXPECT_EQ(sleeping.console.tones()[i].freq, every_pass.console.tones()[i].freq) << "tone " << i;
+  }
+  EXPECT_EQ(sleeping.console.now_ms(), every_pass.console.now_ms());
+  EXPECT_EQ(sleeping.result.status, 0);
+  EXPECT_EQ(every_pass.result.status, 0);
+}
+
+TEST(SleepingLoop, SameScreensDrawsAndTonesAsEveryPassRun) {
+  std::vector<Keys> keys = scripted_session();
+  // A bell typed long enough before the quit that every pause drawn ahead has been used.
+  keys.push_back({30000, "\a"});
+  keys.push_back({33000, kClearAndQuit});
+  RecordedRun sleeping(keys), every_pass(keys);
+  run_both(sleeping, every_pass, "--seed=7");
+  EXPECT_EQ(sleeping.random.values, every_pass.random.values);
+  EXPECT_GT(every_pass.console.tones().size(), 0u) << "the session should hold a whisper";
+  EXPECT_GT(every_pass.passes.back().rings, 20) << "the bells should ring pass by pass";
+  EXPECT_EQ(sleeping.console.keys_left(), 0u);
+}
+
+TEST(SleepingLoop, AQuitInASleepLeavesOnlyPausesDrawnAhead) {
+  std::vector<Keys> keys = scripted_session();
+  keys.push_back({33000, kClearAndQuit});
+  RecordedRun sleeping(keys), every_pass(keys);
+  run_both(sleeping, every_pass, "--seed=11");
+  // Every value used was used for the same thing; what is left over are pauses of passes that the
+  // quit cut off, fewer than one event's worth.
+  const std::vector<int>& used = every_pass.random.values;
+  const std::vector<int>& drawn = sleeping.random.values;
+  ASSERT_GE(drawn.size(), used.size());
+  EXPECT_TRUE(std::equal(used.begin(), used.end(), drawn.begin()));
+  EXPECT_LT(drawn.size() - used.size(), 50u);
+}
+
+}  // namespace
+}  // namespace velmora

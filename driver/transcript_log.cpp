@@ -1,0 +1,75 @@
+#include "driver/transcript_log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "driver/command_line.h"
+#include "text/cp437.h"
+
+namespace velmora {
+namespace {
+
+// The one place where a row's code page 437 bytes become the log's text.
+std::string log_text(std::string_view row) {
+  const std::size_t end = row.find_last_not_of(' ');
+  row = end == std::string_view::npos ? std::string_view() : row.substr(0, end + 1);
+  std::string text;
+  for (char c : row) text += cp437_glyph_utf8(static_cast<std::uint8_t>(c));
+  return text;
+}
+
+std::string reason(int error) {
+  return std::strerror(error);
+}
+
+}  // namespace
+
+std::string log_first_line(std::time_t started, std::uint64_t seed) {
+  std::tm local{};
+  localtime_r(&started, &local);
+  char when[64];
+  std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S %z", &local);
+  return version_line() + ", " + when + ", --seed=" + std::to_string(seed);
+}
+
+std::unique_ptr<TranscriptLog> TranscriptLog::open(const std::string& path, std::time_t started,
+                                                   std::uint64_t seed, std::string& error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) {
+    error = path + ": " + reason(errno);
+    return nullptr;
+  }
+  std::unique_ptr<TranscriptLog> log(new TranscriptLog(fd, path));
+  if (!log->write_line(log_first_line(started, seed) + "\n")) {
+    error = log->error_;
+    return nullptr;
+  }
+  return log;
+}
+
+TranscriptLog::~TranscriptLog() {
+  close(fd_);
+}
+
+void TranscriptLog::write_row(std::string_view row) {
+  if (error_.empty()) write_line(log_text(row) + "\n");
+}
+
+bool TranscriptLog::write_line(const std::string& line) {
+  std::size_t done = 0;
+  while (done < line.size()) {
+    const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error_ = path_ + ": " + reason(n < 0 ? errno : EIO);
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace velmora
