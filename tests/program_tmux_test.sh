@@ -91,7 +91,9 @@ keys "echo STATUS=\$?; stty -a > $dir/stty.txt" Enter
 check_after 130
 
 # 3. An installed copy, run from another working directory without -f.
-cmake --install "$build" --prefix "$dir/prefix" >/dev/null
+# The README's install command: stripped programs.
+cmake --install "$build" --strip --prefix "$dir/prefix" >/dev/null
+if readelf -S "$dir/prefix/bin/velmora" | grep -qE '\.(debug_info|symtab)'; then fail "installed velmora is not stripped"; fi
 [ -f "$dir/prefix/share/velmora/VELMORA.DAT" ] || fail "data file not installed"
 [ -f "$dir/prefix/share/man/man6/velmora.6" ] || fail "man page not installed"
 mkdir -p "$dir/elsewhere"
