@@ -4,49 +4,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 velmora=$build/velmora
-dir=$(mktemp -d)
-sock=$dir/tmux.sock
-tm() { tmux -S "$sock" "$@"; }
-cleanup() {
-  tm kill-server 2>/dev/null || true
-  sleep 0.2
-  rm -rf "$dir" 2>/dev/null || true
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- screen:" >&2
-  tm capture-pane -p -t "$sess" >&2 || true
-  exit 1
-}
-screen() { tm capture-pane -p -t "$sess"; }
-# wait_for REGEX [SECONDS]: until a row of the screen matches
-wait_for() {
-  local deadline=$((SECONDS + ${2:-10}))
-  until screen | grep -qE -- "$1"; do
-    ((SECONDS < deadline)) || fail "no row matching '$1'"
-    sleep 0.1
-  done
-}
-keys() { tm send-keys -t "$sess" "$@"; }
-
-sess=
-start_shell() {
-  sess=s$((${sess#s} + 1))
-  tm -f /dev/null new-session -d -x 80 -y 25 -s "$sess" \
-    "env -i HOME=$dir TERM=xterm-256color LANG=C.UTF-8 PATH=/usr/bin:/bin PS1='$ ' bash --norc --noprofile"
-  wait_for '^\$'
-  keys "cd $1" Enter
-}
-# After the program ends: its status, and the terminal mode it left.
-check_after() {
-  wait_for "^STATUS=$1\$" 10
-  grep -q -- ' icanon' "$dir/stty.txt" || fail "icanon not restored"
-  grep -q -- ' echo ' "$dir/stty.txt" || fail "echo not restored"
-  [ "$(tm display -p -t "$sess" '#{cursor_flag}')" = 1 ] || fail "cursor left hidden"
-}
-run_line() { keys "$1; echo STATUS=\$?; stty -a > $dir/stty.txt" Enter; }
+source "$(dirname "$0")/program_tmux_session.sh"
 
 # 1. Prompts, lines arriving, typing, an addressed line, the Up arrow, quit.
 start_shell "$dir"
