@@ -75,6 +75,7 @@ TEST(LongOptions, CommandLines) {
       {{"--log"}, ends(2, "", kLogTakes)},
       {{"--log=/nonexistent/velmora/chat.log"},
        ends(1, "", "velmora: /nonexistent/velmora/chat.log: No such file or directory")},
+      {{"--log=/dev/full"}, ends(1, "", "velmora: /dev/full: No space left on device")},  // its first line
       {{"--quiet"}, run([](Expected& e) { e.quiet = true; })},
       {{"--quiet=yes"}, ends(2, "", "velmora: --quiet takes no value")},
       {{"--version"}, ends(0, "velmora " VELMORA_VERSION "\n", "")},

@@ -8,7 +8,7 @@
 
 #include "driver/pass_pace.h"
 #include "driver/test_run.h"
-#include "text/cp437.h"
+#include "text/charset.h"
 
 namespace velmora {
 namespace {
@@ -30,11 +30,11 @@ std::vector<std::string> file_lines(const std::string& path) {
   return lines;
 }
 
-// A screen row as text: its glyphs in UTF-8, without trailing blanks.
-std::string row_text(std::string_view cp437_row) {
+// A screen row as text: its glyphs in the charset, without trailing blanks.
+std::string row_text(std::string_view cp437_row, const Charset& charset) {
   std::string text;
   for (char c : cp437_row.substr(0, cp437_row.find_last_not_of(' ') + 1))
-    text += cp437_glyph_utf8(static_cast<std::uint8_t>(c));
+    text += charset.glyph(static_cast<std::uint8_t>(c));
   return text;
 }
 
@@ -51,53 +51,80 @@ TEST(RunOptions, TheSameSeedGivesTheSameRoomAndOthersDiffer) {
 }
 
 // The rows the cursor has left, oldest first: those scrolled off the top, then those above the cursor.
-std::vector<std::string> rows_left(const Screen& screen) {
+std::vector<std::string> rows_left(const Screen& screen, const Charset& charset) {
   std::vector<std::string> rows;
   for (const Screen::Row& row : screen.scrolled_off()) {
     std::string bytes;
     for (const Cell& cell : row) bytes += static_cast<char>(cell.ch);
-    rows.push_back(row_text(bytes));
+    rows.push_back(row_text(bytes, charset));
   }
-  for (int r = 1; r < screen.cursor_row(); ++r) rows.push_back(row_text(screen.row_text(r)));
+  for (int r = 1; r < screen.cursor_row(); ++r) rows.push_back(row_text(screen.row_text(r), charset));
   return rows;
+}
+
+// Lines arrive, a typed line is echoed, an Up arrow writes its message; the screen scrolls many times.
+const std::vector<Keys> kLoggedSession = {
+    {3000, "hei kaikki\r"}, {5000, std::string("\0\x48", 2)}, {6000, "kesken"}, {60000, kQuit}};
+
+void expect_rows_logged(const std::vector<std::string>& lines, const Screen& screen, const Charset& charset) {
+  const std::vector<std::string> shown = rows_left(screen, charset);
+  ASSERT_GT(shown.size(), 60u);
+  ASSERT_EQ(lines.size(), shown.size() + 1);
+  for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(lines[i + 1], shown[i]) << "row " << i + 1;
+  const std::string a_umlaut = charset.glyph(0x84);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+    return l.find(a_umlaut) != l.npos;
+  })) << "the file's \\x84 is written as the charset's a-umlaut";
+  // The row being typed on is not complete: it is not in the log.
+  for (const std::string& line : lines) EXPECT_EQ(line.find("kesken"), std::string::npos);
 }
 
 TEST(RunOptions, TheLogHoldsTheScreenRowsInOrder) {
   const std::string path = test::scratch_path("chat.log");
   std::filesystem::remove(path);
-  // Lines arrive, a typed line is echoed, an Up arrow writes its message; the screen scrolls many times.
-  const std::vector<Keys> keys = {
-      {3000, "hei kaikki\r"}, {5000, std::string("\0\x48", 2)}, {6000, "kesken"}, {60000, kQuit}};
-  RecordedRun run(keys);
+  RecordedRun run(kLoggedSession);
   run.start(args_with({"--log=" + path, "--seed=42"}));
   ASSERT_EQ(run.result.status, 0) << run.result.error;
-  const std::vector<std::string> shown = rows_left(run.console.screen());
-  ASSERT_GT(shown.size(), 60u);
-
   const std::vector<std::string> lines = file_lines(path);
   ASSERT_FALSE(lines.empty());
   const std::regex first_line(
       "velmora " VELMORA_VERSION
       ", [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [+-][0-9]{4}, --seed=42");
   EXPECT_TRUE(std::regex_match(lines[0], first_line)) << lines[0];
-  ASSERT_EQ(lines.size(), shown.size() + 1);
-  for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(lines[i + 1], shown[i]) << "row " << i + 1;
-  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-    return l.find("\xc3\xa4") != l.npos;
-  })) << "code page 437's \\x84 is written as UTF-8";
-  // The row being typed on is not complete: it is not in the log.
-  for (const std::string& line : lines) EXPECT_EQ(line.find("kesken"), std::string::npos);
+  expect_rows_logged(lines, run.console.screen(), Charset::of_locale());
 
-  // Another run appends its own first line and rows.
+  // Another run appends its own first line and rows; without --seed it names the seed it took.
+  auto prepared = prepare_run(args_with({"--log=" + path}));
+  PreparedRun& second_run = std::get<PreparedRun>(prepared);
+  ASSERT_TRUE(second_run.state.seed.has_value());
   RecordedRun second({{100, kQuit}});
-  second.start(args_with({"--log=" + path, "--seed=43"}));
+  second.start_prepared(second_run);
   const std::vector<std::string> both = file_lines(path);
-  const std::vector<std::string> second_rows = rows_left(second.console.screen());
+  const std::vector<std::string> second_rows = rows_left(second.console.screen(), Charset::of_locale());
   ASSERT_EQ(both.size(), lines.size() + 1 + second_rows.size());
   EXPECT_TRUE(std::equal(lines.begin(), lines.end(), both.begin()));
-  EXPECT_NE(both[lines.size()].find(", --seed=43"), std::string::npos);
+  EXPECT_TRUE(both[lines.size()].ends_with(", --seed=" + std::to_string(*second_run.state.seed)))
+      << both[lines.size()];
   EXPECT_TRUE(
       std::equal(second_rows.begin(), second_rows.end(), both.begin() + static_cast<long>(lines.size()) + 1));
+}
+
+TEST(RunOptions, TheLogIsInItsCharset) {
+  const std::string path = test::scratch_path("latin1.log");
+  std::filesystem::remove(path);
+  const Charset latin1("ISO-8859-1");
+  auto prepared = prepare_run(args_with({"--seed=42"}));
+  PreparedRun& run = std::get<PreparedRun>(prepared);
+  std::string error;
+  run.log = TranscriptLog::open(path, 0, 42, latin1, error);
+  ASSERT_TRUE(run.log) << error;
+  RecordedRun recorded(kLoggedSession);
+  recorded.start_prepared(run);
+  run.log.reset();
+  const std::vector<std::string> lines = file_lines(path);
+  ASSERT_FALSE(lines.empty());
+  expect_rows_logged(lines, recorded.console.screen(), latin1);
+  EXPECT_EQ(latin1.glyph(0x84), "\xe4");
 }
 
 TEST(RunOptions, QuietMakesNoSoundAndChangesNothingElse) {

@@ -63,7 +63,7 @@ std::variant<PreparedRun, EarlyEnd> prepare_run(const std::vector<std::string>& 
     const std::time_t now = std::time(nullptr);
     if (!run.state.seed) run.state.seed = static_cast<std::uint64_t>(now);
     std::string error;
-    run.log = TranscriptLog::open(*run.state.log_file, now, *run.state.seed, error);
+    run.log = TranscriptLog::open(*run.state.log_file, now, *run.state.seed, Charset::of_locale(), error);
     if (!run.log) return EarlyEnd{1, {}, "velmora: " + error};
   }
   return run;

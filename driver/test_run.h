@@ -77,6 +77,14 @@ struct RecordedRun {
   }
 
   RunResult start(const std::vector<std::string>& args, bool sleep_through_idle_passes = true) {
+    return result = run_velmora(args, console, streams(), random, "", control(sleep_through_idle_passes));
+  }
+  RunResult start_prepared(PreparedRun& run) {
+    return result = run_prepared(run, console, streams(), random, "", control(true));
+  }
+
+  StreamSetup streams() { return StreamSetup{true, false, in, out}; }
+  LoopControl control(bool sleep_through_idle_passes) {
     LoopControl control;
     control.sleep_through_idle_passes = sleep_through_idle_passes;
     control.after_pass = [this](long) {
@@ -85,7 +93,7 @@ struct RecordedRun {
                         s.rings(), console.tones().size()});
       pass_end_ms.push_back(console.now_ms());
     };
-    return result = run_velmora(args, console, StreamSetup{true, false, in, out}, random, "", control);
+    return control;
   }
 
   MemoryConsole console;

@@ -7,17 +7,16 @@
 #include <cstring>
 
 #include "driver/command_line.h"
-#include "text/cp437.h"
 
 namespace velmora {
 namespace {
 
-// The one place where a row's code page 437 bytes become the log's text.
-std::string log_text(std::string_view row) {
+// A row's code page 437 bytes as the log's text: each cell's glyph, as the screen shows it.
+std::string log_text(std::string_view row, const Charset& charset) {
   const std::size_t end = row.find_last_not_of(' ');
   row = end == std::string_view::npos ? std::string_view() : row.substr(0, end + 1);
   std::string text;
-  for (char c : row) text += cp437_glyph_utf8(static_cast<std::uint8_t>(c));
+  for (char c : row) text += charset.glyph(static_cast<std::uint8_t>(c));
   return text;
 }
 
@@ -36,13 +35,14 @@ std::string log_first_line(std::time_t started, std::uint64_t seed) {
 }
 
 std::unique_ptr<TranscriptLog> TranscriptLog::open(const std::string& path, std::time_t started,
-                                                   std::uint64_t seed, std::string& error) {
+                                                   std::uint64_t seed, const Charset& charset,
+                                                   std::string& error) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) {
     error = path + ": " + reason(errno);
     return nullptr;
   }
-  std::unique_ptr<TranscriptLog> log(new TranscriptLog(fd, path));
+  std::unique_ptr<TranscriptLog> log(new TranscriptLog(fd, path, charset));
   if (!log->write_line(log_first_line(started, seed) + "\n")) {
     error = log->error_;
     return nullptr;
@@ -55,7 +55,7 @@ TranscriptLog::~TranscriptLog() {
 }
 
 void TranscriptLog::write_row(std::string_view row) {
-  if (error_.empty()) write_line(log_text(row) + "\n");
+  if (error_.empty()) write_line(log_text(row, charset_) + "\n");
 }
 
 bool TranscriptLog::write_line(const std::string& line) {

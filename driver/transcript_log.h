@@ -1,4 +1,4 @@
-// The --log file: the transcript appended as text, one line per screen row.
+// The --log file: the transcript appended as text in the locale's character set, one line per screen row.
 #pragma once
 
 #include <cstdint>
@@ -7,29 +7,33 @@
 #include <string>
 #include <string_view>
 
+#include "text/charset.h"
+
 namespace velmora {
 
 class TranscriptLog {
  public:
   // Opens path for appending and writes the first line: the date and time `started` and the seed.
-  // nullptr with "path: reason" in error when it cannot.
+  // Rows are written in `charset`. nullptr with "path: reason" in error when it cannot.
   static std::unique_ptr<TranscriptLog> open(const std::string& path, std::time_t started, std::uint64_t seed,
-                                             std::string& error);
+                                             const Charset& charset, std::string& error);
   ~TranscriptLog();
   TranscriptLog(const TranscriptLog&) = delete;
   TranscriptLog& operator=(const TranscriptLog&) = delete;
 
-  // Writes a screen row of code page 437 bytes as one line, without its trailing blanks, at once.
+  // Writes a screen row of code page 437 bytes as one line of glyphs, without its trailing blanks, at once.
   void write_row(std::string_view row);
   // "path: reason" for the first write that failed; empty while none has. Nothing is written after it.
   const std::string& error() const { return error_; }
 
  private:
-  TranscriptLog(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  TranscriptLog(int fd, std::string path, const Charset& charset)
+      : fd_(fd), path_(std::move(path)), charset_(charset) {}
   bool write_line(const std::string& line);
 
   int fd_;
   std::string path_;
+  Charset charset_;
   std::string error_;
 };
 
