@@ -1,16 +1,20 @@
 // Figures of the phrase engine; not a test, it prints them.
 //   phrase_bench [DATAFILE]
-// 1. A generated 100,000-line data file (code page 437, then UTF-8): load time per line and the
-//    peak memory of loading against the file size, each load in a child process of its own.
+// 1. Generated data files of 10^5 and 10^6 lines, LF and CR LF, code page 437 and UTF-8: load time
+//    beside `wc -l` on the same file, and the peak memory of loading beside the file size, each load in
+//    a child process of its own.
 // 2. 100,000 messages expanded (and wrapped) from it at mixed levels: time per message.
 // 3. A hostile file (many same-length names, lines full of unmatched and doubling macros): time
 //    per message, which the expansion bounds must keep small.
 // 4. DATAFILE (default: the shipped file): exact repeats over 500 messages at mixed levels, and the
 //    length of the messages of each level.
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -117,27 +121,111 @@ std::optional<velmora::PhraseDatabase> load(const std::string& path) {
   return db;
 }
 
-// Loads in a child process, so that its peak memory is the load's alone.
-void measure_load(const char* label, const std::string& path, std::size_t file_bytes, int lines) {
+// The best of a few runs: the least disturbed by the rest of the machine.
+constexpr int kRuns = 5;
+
+// Wall time of `wc -l path`, its output thrown away.
+double wc_seconds(const std::string& path) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  char wc[] = "wc";
+  char lines_option[] = "-l";
+  std::string name = path;
+  char* argv[] = {wc, lines_option, name.data(), nullptr};
+  const Clock::time_point start = Clock::now();
+  pid_t child = -1;
+  int status = 0;
+  if (posix_spawnp(&child, "wc", &actions, nullptr, argv, environ) == 0) waitpid(child, &status, 0);
+  const double seconds = seconds_since(start);
+  posix_spawn_file_actions_destroy(&actions);
+  return seconds;
+}
+
+// `wc -l` on the file less its start-up (`wc -l` on an empty file): the time to count the lines. Its
+// start-up varies more than a small file's count takes, so it gets more runs.
+double wc_count_seconds(const std::string& path) {
+  double file = 1e9;
+  double empty = 1e9;
+  for (int run = 0; run < 5 * kRuns; ++run) {
+    file = std::min(file, wc_seconds(path));
+    empty = std::min(empty, wc_seconds("/dev/null"));
+  }
+  return std::max(file - empty, 1e-6);
+}
+
+struct LoadFigures {
+  double seconds = 0;
+  double peak_bytes = 0;  // growth of the peak resident memory while loading
+};
+
+// Loads in a child process, so that its peak memory is the load's alone; the child keeps the database
+// until it exits, as the program does.
+LoadFigures load_in_child(const std::string& path) {
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) return {};
   std::fflush(stdout);
   const pid_t child = fork();
   if (child == 0) {
+    close(pipe_ends[0]);
     const long before = peak_rss_kib();
     const Clock::time_point start = Clock::now();
     const std::optional<velmora::PhraseDatabase> db = load(path);
-    const double seconds = seconds_since(start);
-    const long after = peak_rss_kib();
-    if (db)
-      std::printf(
-          "  %-9s %6.2f MB file, %d lines: load %7.1f ms, %6.0f ns per line; peak memory +%6.1f MB (%.1f x "
-          "file)\n",
-          label, file_bytes / 1e6, lines, seconds * 1e3, seconds * 1e9 / lines, (after - before) / 1024.0,
-          (after - before) * 1024.0 / static_cast<double>(file_bytes));
-    std::fflush(stdout);
+    LoadFigures figures{seconds_since(start), (peak_rss_kib() - before) * 1024.0};
+    if (!db) figures.seconds = -1;
+    if (write(pipe_ends[1], &figures, sizeof figures) != sizeof figures) _exit(1);
     _exit(0);
   }
+  close(pipe_ends[1]);
+  LoadFigures figures{-1, 0};
+  if (read(pipe_ends[0], &figures, sizeof figures) != sizeof figures) figures.seconds = -1;
+  close(pipe_ends[0]);
   int status = 0;
   waitpid(child, &status, 0);
+  return figures;
+}
+
+std::string with_crlf(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+// Load time beside `wc -l`, peak memory beside the file, for one file shape.
+void measure_load(int lines, bool utf8, bool crlf) {
+  std::string path;
+  std::size_t file_bytes = 0;
+  {
+    std::string text = generated_file(lines, utf8);
+    if (crlf) text = with_crlf(text);
+    file_bytes = text.size();
+    path = write_temp("load.dat", text);
+  }
+  LoadFigures best{1e9, 0};
+  for (int run = 0; run < kRuns; ++run) {
+    const LoadFigures figures = load_in_child(path);
+    if (figures.seconds < 0) {
+      std::remove(path.c_str());
+      return;
+    }
+    best.seconds = std::min(best.seconds, figures.seconds);
+    best.peak_bytes = std::max(best.peak_bytes, figures.peak_bytes);
+  }
+  const double wc = wc_count_seconds(path);
+  std::remove(path.c_str());
+  const double file_mb = static_cast<double>(file_bytes) / 1e6;
+  const double memory_goal_mb = 1.5 * file_mb + 2.0;
+  std::printf(
+      "  %7d lines %-5s %-5s %6.1f MB: load %7.2f ms, wc -l %6.2f ms, ratio %5.2f (goal 3) | peak memory "
+      "+%6.1f MB, file %6.1f MB, ratio %4.2f (goal 1.5 x file + 2 MB = %5.1f MB: %s)\n",
+      lines, utf8 ? "UTF-8" : "cp437", crlf ? "CR LF" : "LF", file_mb, best.seconds * 1e3, wc * 1e3,
+      best.seconds / wc, best.peak_bytes / 1e6, file_mb, best.peak_bytes / 1e6 / file_mb, memory_goal_mb,
+      best.peak_bytes / 1e6 <= memory_goal_mb ? "met" : "missed");
+  std::fflush(stdout);
 }
 
 void measure_expansion(const char* label, const velmora::PhraseDatabase& db, int messages) {
@@ -225,17 +313,19 @@ int main(int argc, char** argv) {
   const std::string shipped = argc > 1 ? argv[1] : VELMORA_SOURCE_DIR "/data/VELMORA.DAT";
   constexpr int kLines = 100000;
 
+  std::printf(
+      "Loading generated data files (best of %d loads, each in a process of its own; wc -l net of its "
+      "start-up)\n",
+      kRuns);
+  for (int lines : {100000, 1000000})
+    for (bool utf8 : {false, true})
+      for (bool crlf : {false, true}) measure_load(lines, utf8, crlf);
+
   std::printf("Generated data file of %d lines\n", kLines);
-  const std::string cp437 = generated_file(kLines, false);
-  const std::string utf8 = generated_file(kLines, true);
-  const std::string cp437_path = write_temp("cp437.dat", cp437);
-  const std::string utf8_path = write_temp("utf8.dat", utf8);
-  measure_load("cp437", cp437_path, cp437.size(), kLines);
-  measure_load("utf-8", utf8_path, utf8.size(), kLines);
+  const std::string cp437_path = write_temp("cp437.dat", generated_file(kLines, false));
   if (const std::optional<velmora::PhraseDatabase> db = load(cp437_path))
     measure_expansion("generated", *db, 100000);
   std::remove(cp437_path.c_str());
-  std::remove(utf8_path.c_str());
 
   std::printf("Hostile data file\n");
   for (int categories : {100, 10000, 40000}) {
