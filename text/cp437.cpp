@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -50,6 +52,22 @@ std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& i) {
     return std::nullopt;
   i += length;
   return c;
+}
+
+// The offset of the first byte of 128 or more at or after i, or the size: eight bytes at a time, since
+// outside text is mostly ASCII.
+std::size_t skip_ascii(std::string_view text, std::size_t i) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    if (const std::uint64_t high = word & kHighBits) {
+      if constexpr (std::endian::native == std::endian::little) return i + std::countr_zero(high) / 8;
+      return i + std::countl_zero(high) / 8;
+    }
+  }
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  return i;
 }
 
 // Bytes the console acts on instead of drawing them (bell, backspace, line feed, carriage return). Their
@@ -131,29 +149,34 @@ std::string cp437_glyph_utf8(std::uint8_t byte) {
   return out;
 }
 
-std::string outside_text_to_cp437(std::string_view text) {
-  const auto ascii = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]) < 0x80; };
+OutsideText classify_outside_text(std::string_view text) {
   bool non_ascii = false;
-  for (std::size_t i = 0; i < text.size();) {
-    if (ascii(i)) {
-      ++i;
-    } else if (decode_utf8(text, i)) {
-      non_ascii = true;
-    } else {
-      return std::string(text);
-    }
+  for (std::size_t i = skip_ascii(text, 0); i < text.size(); i = skip_ascii(text, i)) {
+    if (!decode_utf8(text, i)) return OutsideText::kCp437;
+    non_ascii = true;
   }
-  if (!non_ascii) return std::string(text);
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t start = i;
-    while (i < text.size() && ascii(i)) ++i;
-    out.append(text, start, i - start);
-    if (i == text.size()) break;
-    const int b = unicode_to_cp437(*decode_utf8(text, i));
-    out += b < 0 ? '?' : static_cast<char>(b);
+  return non_ascii ? OutsideText::kUtf8 : OutsideText::kAscii;
+}
+
+std::size_t outside_text_to_cp437_in_place(char* text, std::size_t size) {
+  const std::string_view in(text, size);
+  if (classify_outside_text(in) != OutsideText::kUtf8) return size;
+  // Each character becomes one byte, so what is written never overtakes what is still to be read.
+  std::size_t out = skip_ascii(in, 0);
+  for (std::size_t i = out; i < size;) {
+    const int b = unicode_to_cp437(*decode_utf8(in, i));
+    text[out++] = b < 0 ? '?' : static_cast<char>(b);
+    const std::size_t ascii_end = skip_ascii(in, i);
+    std::memmove(text + out, text + i, ascii_end - i);
+    out += ascii_end - i;
+    i = ascii_end;
   }
+  return out;
+}
+
+std::string outside_text_to_cp437(std::string_view text) {
+  std::string out(text);
+  out.resize(outside_text_to_cp437_in_place(out.data(), out.size()));
   return out;
 }
 

@@ -1,6 +1,7 @@
 // Code page 437: the glyph of every byte, and the conversion of outside text into it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,5 +30,11 @@ std::optional<std::uint8_t> utf8_char_to_cp437(std::string_view bytes);
 // Text from outside the program: valid UTF-8 holding non-ASCII characters is converted
 // (characters code page 437 lacks become "?"); anything else is code page 437 already.
 std::string outside_text_to_cp437(std::string_view text);
+// The same in place: converts the size bytes at text and returns their new size, never larger.
+std::size_t outside_text_to_cp437_in_place(char* text, std::size_t size);
+
+// What outside text is: ASCII alone, UTF-8 that outside_text_to_cp437 converts, or code page 437 already.
+enum class OutsideText { kAscii, kUtf8, kCp437 };
+OutsideText classify_outside_text(std::string_view text);
 
 }  // namespace velmora
