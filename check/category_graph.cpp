@@ -24,7 +24,7 @@ CategoryGraph build_category_graph(const PhraseDatabase& db) {
   CategoryGraph graph;
   graph.lines.resize(db.categories.size());
   for (std::size_t c = 0; c < db.categories.size(); ++c) {
-    for (const std::string& line : db.categories[c].lines) {
+    for (std::string_view line : db.categories[c].lines) {
       const MacroScan scan = scan_macros(line);
       LineShape shape;
       shape.text_length = scan.text_length;

@@ -38,7 +38,7 @@ void check_macros(const PhraseDatabase& db, std::string_view line, int line_numb
 void check_lines(const PhraseDatabase& db, Diagnostics& out) {
   for (const Category& category : db.categories) {
     for (std::size_t k = 0; k < category.lines.size(); ++k) {
-      const std::string& line = category.lines[k];
+      const std::string_view line = category.lines[k];
       const int line_number = phrase_line_number(category, k);
       if (looks_like_comment(line))
         out.push_back(

@@ -145,7 +145,7 @@ TEST(ChatLoop, TypedCharactersBeyondTheLimitAreRefused) {
   std::ostringstream out;
   StandardStreams streams(console, false, false, in, out);
   ScriptedRandom random({});
-  const PhraseDatabase db;
+  const PhraseDatabase db = room_test::phrases();
   Chat chat{console, streams, random, db, Room{}, Levels{}};
   RunState state;
   for (int i = 0; i < 600; ++i) handle_key(chat, state, 'x');

@@ -1,34 +1,47 @@
 // Text-mode reading of the phrase data file: its physical lines, and the meaningful lines among them.
 #pragma once
 
-#include <cstddef>
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace velmora {
 
-// The file's text up to its first Ctrl-Z, and how far reading has got.
-struct DataText {
-  std::string_view text;
-  std::size_t next = 0;  // offset of the next physical line
-  int lines_read = 0;    // physical lines consumed so far
-};
-
 // One line as text mode gives it: no line end, dropped CRs removed; number is its physical line, from 1.
 struct DataLine {
-  std::string text;
+  std::string_view text;
   int number = 0;
+  bool holds_nul = false;
 };
 
 // The part of bytes that text mode reads: everything before the first Ctrl-Z (byte 26).
 std::string_view before_end_of_file_mark(std::string_view bytes);
 
-// The next physical line, or nullopt at the end of the text. A last line without a line end is taken whole.
-std::optional<DataLine> read_physical_line(DataText& data);
+// The physical lines of a text in memory, ended by LF. Dropped CRs are squeezed out of each line where
+// it stands, so every line is a view into the text, valid as long as the text is.
+class TextLines {
+ public:
+  TextLines(char* text, std::size_t size);
+  // The next physical line, or nullopt at the end. A last line without a line end is taken whole.
+  std::optional<DataLine> next();
+
+ private:
+  char* next_;
+  char* end_;
+  const char* next_cr_;   // the first CR at or after next_, or end_
+  const char* next_nul_;  // the first NUL at or after next_, or end_
+  int lines_read_ = 0;
+};
+
+// Drops the CRs text mode drops from the size bytes at line, in place; returns the new size.
+std::size_t drop_carriage_returns(char* line, std::size_t size);
 
 // The next line that is neither empty nor begins with ";", or nullopt at the end of the text. Skipped
 // lines of any length are skipped whole.
-std::optional<DataLine> read_data_line(DataText& data);
+template <class Lines>
+std::optional<DataLine> read_data_line(Lines& lines) {
+  while (std::optional<DataLine> line = lines.next())
+    if (!line->text.empty() && line->text.front() != ';') return line;
+  return std::nullopt;
+}
 
 }  // namespace velmora

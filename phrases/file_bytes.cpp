@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <system_error>
@@ -12,62 +13,99 @@ namespace velmora {
 namespace {
 
 constexpr const char* kTooLarge = "larger than 256 MiB, too large for a phrase data file";
+// A stream's first read; each later one may take as much again, so a long stream costs few reads.
+constexpr std::size_t kFirstStreamRead = std::size_t{64} << 10;
 
 std::string system_reason(int error_number) {
   return std::generic_category().message(error_number);
 }
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
-bool read_file_bytes(const std::string& path, std::string& bytes, std::string& reason) {
-  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) {
+bool ByteBlock::reserve_more(std::size_t n) {
+  if (capacity_ - size_ >= n) return true;
+  const std::size_t capacity = std::max(size_ + n, capacity_ + capacity_ / 2);
+  // realloc moves a large block by remapping its pages, without copying them or holding both copies.
+  char* grown = static_cast<char*>(std::realloc(data_.get(), capacity));
+  if (grown == nullptr) return false;
+  data_.release();
+  data_.reset(grown);
+  capacity_ = capacity;
+  return true;
+}
+
+FileReader::~FileReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool FileReader::open(const std::string& path, std::string& reason) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) {
     reason = "cannot open: " + system_reason(errno);
     return false;
   }
   struct stat status {};
-  if (::fstat(file.get(), &status) == 0) {
+  if (::fstat(fd_, &status) == 0) {
     if (S_ISDIR(status.st_mode)) {
       reason = "cannot open: " + system_reason(EISDIR);
       return false;
     }
+    // Files such as those of /proc say they are empty: they are read as streams.
     if (S_ISREG(status.st_mode) && status.st_size > 0) {
       if (static_cast<std::uintmax_t>(status.st_size) > kMaxFileBytes) {
         reason = kTooLarge;
         return false;
       }
-      bytes.reserve(static_cast<std::size_t>(status.st_size));
+      stream_ = false;
+      expected_size_ = static_cast<std::size_t>(status.st_size);
     }
   }
-  bytes.clear();
-  char buffer[1 << 16];
+  return true;
+}
+
+FileReader::Read FileReader::read_more(ByteBlock& block, std::string& reason) {
+  // A regular file gets one byte more than its size, so that the read that fills it also finds its end.
+  const std::size_t wanted = !stream_ && block.size() < expected_size_
+                                 ? expected_size_ - block.size() + 1
+                                 : std::max(kFirstStreamRead, block.size());
+  const std::size_t allowed = kMaxFileBytes + 1 - std::min(block.size(), kMaxFileBytes + 1);
+  if (allowed == 0) {
+    reason = kTooLarge;
+    return Read::kFailed;
+  }
+  if (!block.reserve_more(std::min(wanted, allowed))) {
+    reason = "cannot read: " + system_reason(ENOMEM);
+    return Read::kFailed;
+  }
   for (;;) {
-    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+    const std::size_t room = std::min(block.room(), kMaxFileBytes + 1 - block.size());
+    const ssize_t got = ::read(fd_, block.data() + block.size(), room);
+    if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      if (errno == EINTR) continue;
       reason = "cannot read: " + system_reason(errno);
-      return false;
+      return Read::kFailed;
     }
-    if (got == 0) return true;
-    if (bytes.size() + static_cast<std::size_t>(got) > kMaxFileBytes) {
+    if (got == 0) return Read::kEnd;
+    block.grow(static_cast<std::size_t>(got));
+    if (block.size() > kMaxFileBytes) {
       reason = kTooLarge;
-      return false;
+      return Read::kFailed;
     }
-    bytes.append(buffer, static_cast<std::size_t>(got));
+    // A stream's reader looks at each part; a regular file is read on until it ends or outgrows its size.
+    if (stream_ || block.room() == 0) return Read::kMore;
+  }
+}
+
+bool FileReader::read_to_end(ByteBlock& block, std::string& reason) {
+  for (;;) {
+    switch (read_more(block, reason)) {
+      case Read::kMore:
+        break;
+      case Read::kEnd:
+        return true;
+      case Read::kFailed:
+        return false;
+    }
   }
 }
 

@@ -1,16 +1,63 @@
-// Reading a whole file into memory.
+// Reading a file into one block of memory, all at once or as a stream gives it.
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace velmora {
 
 // Larger files are refused, so that a device such as /dev/zero named as a file cannot eat all memory.
 inline constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
 
-// Reads the file at path into bytes. On failure returns false with reason saying what failed and why
-// ("cannot open: No such file or directory").
-bool read_file_bytes(const std::string& path, std::string& bytes, std::string& reason);
+// Bytes in one block that grows at its end; the block moves only while it grows.
+class ByteBlock {
+ public:
+  char* data() { return data_.get(); }
+  const char* data() const { return data_.get(); }
+  std::size_t size() const { return size_; }
+  std::string_view view() const { return {data_.get(), size_}; }
+  // Room for at least n more bytes after size(); false when memory runs out.
+  [[nodiscard]] bool reserve_more(std::size_t n);
+  // The bytes now written after size() join the block.
+  void grow(std::size_t n) { size_ += n; }
+  std::size_t room() const { return capacity_ - size_; }
+
+ private:
+  struct Free {
+    void operator()(char* bytes) const { std::free(bytes); }
+  };
+  std::unique_ptr<char, Free> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
+// An open file. A regular file is read whole by its first read; a pipe or a device (a stream) a part
+// at a time, so that its reader can stop early.
+class FileReader {
+ public:
+  FileReader() = default;
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+  ~FileReader();
+
+  // Opens the file at path. On failure returns false with reason saying what failed and why
+  // ("cannot open: No such file or directory").
+  [[nodiscard]] bool open(const std::string& path, std::string& reason);
+  bool is_stream() const { return stream_; }
+
+  enum class Read { kMore, kEnd, kFailed };
+  // Reads on into block: one read of a stream, the rest of a regular file. kFailed sets reason.
+  [[nodiscard]] Read read_more(ByteBlock& block, std::string& reason);
+  // Reads on to the end of the file; false with reason on failure.
+  [[nodiscard]] bool read_to_end(ByteBlock& block, std::string& reason);
+
+ private:
+  int fd_ = -1;
+  bool stream_ = true;
+  std::size_t expected_size_ = 0;  // a regular file's size when it was opened
+};
 
 }  // namespace velmora

@@ -1,7 +1,10 @@
 #include "phrases/loader.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "phrases/data_line.h"
 #include "phrases/file_bytes.h"
@@ -17,7 +20,8 @@ namespace {
 constexpr std::size_t kMaxCountLine = 253;
 constexpr std::size_t kMaxHeader = 254;
 constexpr std::size_t kMaxPhraseLine = 253;
-constexpr std::size_t kMaxName = 79;
+// The field a category's name is kept in.
+constexpr std::size_t kMaxCategoryName = 79;
 
 // "1 line", "3 lines".
 std::string lines(std::int64_t n) {
@@ -33,33 +37,41 @@ std::string quoted(std::string_view name) {
 
 // Editors that save UTF-8 may put a byte order mark first. It is no character of the text, and left
 // in it would turn a first comment line into the count line.
-std::string_view without_byte_order_mark(std::string_view bytes) {
-  constexpr std::string_view kMark = "\xEF\xBB\xBF";
-  return bytes.starts_with(kMark) ? bytes.substr(kMark.size()) : bytes;
-}
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// What loading found: the categories whose headers it accepted, and, when it keeps them, the phrase
+// lines of all categories in file order.
+struct Found {
+  std::int32_t count = 0;
+  std::vector<Category> categories;
+  std::vector<std::size_t> first_line;  // of each category in lines
+  bool keep_lines = false;
+  std::vector<std::string_view> lines;
+  std::vector<int> line_numbers;
+};
+
+template <class Lines>
 struct Loading {
-  DataText data;
+  Lines& data;
   const std::string& file;
-  Streams& streams;
   LoadError& error;
+  Found& found;
 
   bool fail(int line, std::string what) {
     error = LoadError{file, line, std::move(what)};
     return false;
   }
 
-  // A meaningful line that the format can hold: short enough and free of NUL bytes.
+  // A meaningful line that the format can hold: free of NUL bytes and short enough.
   bool check_line(const DataLine& line, std::size_t limit, std::string_view kind) {
+    if (line.holds_nul) return fail(line.number, std::string(kind) + " holds a NUL byte");
     if (line.text.size() > limit)
       return fail(line.number, std::string(kind) + " is " + std::to_string(line.text.size()) +
                                    " characters long; at most " + std::to_string(limit) + " fit");
-    if (line.text.find('\0') != std::string::npos)
-      return fail(line.number, std::string(kind) + " holds a NUL byte");
     return true;
   }
 
-  bool load_count(PhraseDatabase& db, int& count_line) {
+  bool load_count(int& count_line) {
     const std::optional<DataLine> line = read_data_line(data);
     if (!line)
       return fail(0,
@@ -67,36 +79,37 @@ struct Loading {
                   "as in KATEGORIAT=15");
     if (!check_line(*line, kMaxCountLine, "the count line")) return false;
     const std::size_t equals = line->text.find('=');
-    if (equals == std::string::npos)
+    if (equals == std::string_view::npos)
       return fail(line->number,
                   "the count line has no \"=\": it gives the number of categories, as in KATEGORIAT=15");
-    db.count = parse_decimal(std::string_view(line->text).substr(equals + 1));
-    if (db.count <= 0)
-      return fail(line->number,
-                  "the count line gives " + std::to_string(db.count) + " categories; at least 1 is needed");
+    found.count = parse_decimal(line->text.substr(equals + 1));
+    if (found.count <= 0)
+      return fail(line->number, "the count line gives " + std::to_string(found.count) +
+                                    " categories; at least 1 is needed");
     count_line = line->number;
     return true;
   }
 
-  bool load_category(PhraseDatabase& db, int count_line) {
-    const int index = static_cast<int>(db.categories.size());
+  bool load_category(int count_line) {
+    const int index = static_cast<int>(found.categories.size());
     const std::optional<DataLine> header = read_data_line(data);
     if (!header)
-      return fail(count_line, "the count line declares " + std::to_string(db.count) +
+      return fail(count_line, "the count line declares " + std::to_string(found.count) +
                                   " categories, but the file ends after " + std::to_string(index));
     if (!check_line(*header, kMaxHeader, "the category header")) return false;
     const std::size_t equals = header->text.find('=');
-    if (equals == std::string::npos)
+    if (equals == std::string_view::npos)
       return fail(header->number,
                   "the category header has no \"=\": it gives the name and the number of lines, "
                   "as in TERVEHDYS=12");
     Category category;
-    category.name = header->text.substr(0, equals);
-    category.line_count = parse_decimal(std::string_view(header->text).substr(equals + 1));
+    category.name = std::string(header->text.substr(0, equals));
+    category.line_count = parse_decimal(header->text.substr(equals + 1));
     category.header_line = header->number;
-    if (category.name.size() > kMaxName)
+    if (category.name.size() > kMaxCategoryName)
       return fail(header->number, "the category name is " + std::to_string(category.name.size()) +
-                                      " characters long; at most " + std::to_string(kMaxName) + " fit");
+                                      " characters long; at most " + std::to_string(kMaxCategoryName) +
+                                      " fit");
     if (category.line_count < 0)
       return fail(header->number,
                   "category " + quoted(category.name) + " declares " + lines(category.line_count));
@@ -104,23 +117,67 @@ struct Loading {
       return fail(header->number, "the first category, " + quoted(category.name) + ", declares " +
                                       lines(category.line_count) +
                                       "; it needs 10, the templates of the chat levels 0-9");
-    streams.write_out(format_text("Ladataan kategoria %s...\n", {category.name}));
+    const std::string& name = found.categories.emplace_back(std::move(category)).name;
+    found.first_line.push_back(found.lines.size());
+    const int header_line = header->number;
+    const std::int32_t line_count = found.categories.back().line_count;
 
     // Lines are kept as they arrive: the declared count is only trusted once the lines are there.
-    for (std::int32_t k = 0; k < category.line_count; ++k) {
-      std::optional<DataLine> line = read_data_line(data);
+    for (std::int32_t k = 0; k < line_count; ++k) {
+      const std::optional<DataLine> line = read_data_line(data);
       if (!line)
-        return fail(header->number, "the file ends " + lines(category.line_count - k) +
-                                        " short of category " + quoted(category.name) + ", which declares " +
-                                        std::to_string(category.line_count));
+        return fail(header_line, "the file ends " + lines(line_count - k) + " short of category " +
+                                     quoted(name) + ", which declares " + std::to_string(line_count));
       if (!check_line(*line, kMaxPhraseLine, "the phrase line")) return false;
-      category.lines.push_back(std::move(line->text));
-      category.line_numbers.push_back(line->number);
+      if (found.keep_lines) {
+        found.lines.push_back(line->text);
+        found.line_numbers.push_back(line->number);
+      }
     }
-    db.categories.push_back(std::move(category));
+    return true;
+  }
+
+  bool load() {
+    int count_line = 0;
+    if (!load_count(count_line)) return false;
+    for (std::int32_t i = 0; i < found.count; ++i)
+      if (!load_category(count_line)) return false;
     return true;
   }
 };
+
+// One line per category whose header was read, as the loading goes; a refused file gets those before it.
+void announce(const Found& found, Streams& streams) {
+  for (const Category& category : found.categories)
+    streams.write_out(format_text("Ladataan kategoria %s...\n", {category.name}));
+}
+
+// Loads the whole file's bytes, decoded in place, into a database that keeps them.
+std::optional<PhraseDatabase> load_block(ByteBlock block, const std::string& file, Streams& streams,
+                                         LoadError& error) {
+  std::string_view bytes = block.view();
+  char* text = block.data();
+  if (bytes.starts_with(kByteOrderMark)) {
+    text += kByteOrderMark.size();
+    bytes.remove_prefix(kByteOrderMark.size());
+  }
+  // Text mode ends the file at Ctrl-Z, so only what stands before it decides whether the file is UTF-8.
+  const std::size_t size = outside_text_to_cp437_in_place(text, before_end_of_file_mark(bytes).size());
+  TextLines data(text, size);
+  Found found;
+  found.keep_lines = true;
+  const bool loaded = Loading<TextLines>{data, file, error, found}.load();
+  announce(found, streams);
+  if (!loaded) return std::nullopt;
+  for (std::size_t c = 0; c < found.categories.size(); ++c) {
+    Category& category = found.categories[c];
+    const auto count = static_cast<std::size_t>(category.line_count);
+    category.lines = PhraseLines({found.lines.data() + found.first_line[c], count});
+    category.line_numbers = {found.line_numbers.data() + found.first_line[c], count};
+  }
+  return PhraseDatabase(std::move(block), found.count, std::move(found.categories), std::move(found.lines),
+                        std::move(found.line_numbers));
+}
 
 }  // namespace
 
@@ -132,28 +189,28 @@ std::string describe(const LoadError& error) {
 
 std::optional<PhraseDatabase> load_phrase_bytes(std::string_view bytes, const std::string& file,
                                                 Streams& streams, LoadError& error) {
-  // Text mode ends the file at Ctrl-Z, so only what stands before it decides whether the file is UTF-8.
-  const std::string text = outside_text_to_cp437(before_end_of_file_mark(without_byte_order_mark(bytes)));
-  Loading loading{DataText{text}, file, streams, error};
-  PhraseDatabase db;
-  int count_line = 0;
-  if (!loading.load_count(db, count_line)) return std::nullopt;
-  for (std::int32_t i = 0; i < db.count; ++i)
-    if (!loading.load_category(db, count_line)) return std::nullopt;
-  index_categories(db);
-  return db;
+  ByteBlock block;
+  if (!block.reserve_more(bytes.size() + 1)) throw std::bad_alloc();
+  std::copy(bytes.begin(), bytes.end(), block.data());
+  block.grow(bytes.size());
+  return load_block(std::move(block), file, streams, error);
 }
 
 std::optional<PhraseDatabase> load_phrase_database(const std::string& path, Streams& streams,
                                                    LoadError& error) {
-  std::string bytes;
+  FileReader reader;
+  ByteBlock block;
   std::string reason;
-  if (!read_file_bytes(path, bytes, reason)) {
+  if (!reader.open(path, reason)) {
     if (path.empty()) reason += " (the name follows -f directly, as in -fVELMORA.DAT)";
     error = LoadError{path, 0, std::move(reason)};
     return std::nullopt;
   }
-  return load_phrase_bytes(bytes, path, streams, error);
+  if (!reader.read_to_end(block, reason)) {
+    error = LoadError{path, 0, std::move(reason)};
+    return std::nullopt;
+  }
+  return load_block(std::move(block), path, streams, error);
 }
 
 }  // namespace velmora

@@ -1,36 +1,45 @@
 #include "phrases/phrase_database.h"
 
+#include <stdexcept>
+
 #include "text/ascii_case.h"
 
 namespace velmora {
 
-std::size_t FoldedNameHash::operator()(std::string_view name) const {
+std::string_view PhraseLines::at(std::size_t k) const {
+  if (k >= lines_.size()) throw std::out_of_range("no phrase line " + std::to_string(k));
+  return lines_[k];
+}
+
+std::size_t PhraseDatabase::FoldedNameHash::operator()(std::string_view name) const {
   std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
   for (char c : name) hash = (hash ^ static_cast<unsigned char>(to_upper_ascii(c))) * 1099511628211ULL;
   return static_cast<std::size_t>(hash);
 }
 
-bool FoldedNameEqual::operator()(std::string_view a, std::string_view b) const {
+bool PhraseDatabase::FoldedNameEqual::operator()(std::string_view a, std::string_view b) const {
   return equals_ignoring_ascii_case(a, b);
 }
 
-void index_categories(PhraseDatabase& db) {
-  db.first_by_name.clear();
-  for (std::size_t i = 0; i < db.categories.size(); ++i)
-    db.first_by_name.try_emplace(db.categories[i].name, i);
+PhraseDatabase::PhraseDatabase(ByteBlock text, std::int32_t category_count,
+                               std::vector<Category> in_file_order, std::vector<std::string_view> lines,
+                               std::vector<int> line_numbers)
+    : count(category_count),
+      categories(in_file_order.data(), in_file_order.size()),  // moving the vector keeps its elements
+      text_(std::move(text)),
+      categories_(std::move(in_file_order)),
+      lines_(std::move(lines)),
+      line_numbers_(std::move(line_numbers)) {
+  first_by_name_.reserve(categories_.size());
+  for (const Category& category : categories_) first_by_name_.try_emplace(category.name, &category);
 }
 
 const Category* find_category(const PhraseDatabase& db, std::string_view name) {
-  if (!db.first_by_name.empty()) {
-    const auto found = db.first_by_name.find(name);
-    return found == db.first_by_name.end() ? nullptr : &db.categories[found->second];
-  }
-  for (const Category& c : db.categories)
-    if (equals_ignoring_ascii_case(c.name, name)) return &c;
-  return nullptr;
+  const auto found = db.first_by_name_.find(name);
+  return found == db.first_by_name_.end() ? nullptr : found->second;
 }
 
-const std::string& level_template(const PhraseDatabase& db, int level) {
+std::string_view level_template(const PhraseDatabase& db, int level) {
   return db.categories.front().lines.at(static_cast<std::size_t>(level));
 }
 

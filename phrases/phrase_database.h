@@ -1,51 +1,94 @@
-// The phrase database: the categories of the phrase data file, in file order.
+// The phrase database: the categories of the phrase data file, in file order, indexed by name.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "phrases/file_bytes.h"
 
 namespace velmora {
 
 // Category 0 holds the templates of the chat levels 0-9, one line each.
 inline constexpr int kLevelTemplates = 10;
 
+// The phrase lines of a category in file order: views into the database's text.
+class PhraseLines {
+ public:
+  using value_type = std::string_view;
+  using iterator = const std::string_view*;
+  using const_iterator = iterator;
+
+  PhraseLines() = default;
+  explicit PhraseLines(std::span<const std::string_view> lines) : lines_(lines) {}
+  iterator begin() const { return lines_.data(); }
+  iterator end() const { return lines_.data() + lines_.size(); }
+  std::size_t size() const { return lines_.size(); }
+  bool empty() const { return lines_.empty(); }
+  std::string_view operator[](std::size_t k) const { return lines_[k]; }
+  std::string_view front() const { return lines_.front(); }
+  // Line k; throws std::out_of_range past the last.
+  std::string_view at(std::size_t k) const;
+
+  // Equal to any list of texts with the same lines in the same order.
+  template <class Lines>
+  friend bool operator==(const PhraseLines& lines, const Lines& other) {
+    return std::equal(lines.begin(), lines.end(), std::begin(other), std::end(other));
+  }
+
+ private:
+  std::span<const std::string_view> lines_;
+};
+
 struct Category {
   std::string name;             // the header's text before its first "=", exactly as written
   std::int32_t line_count = 0;  // the number from the header
-  std::vector<std::string> lines;
-  int header_line = 0;            // physical line of the header in the file, from 1
-  std::vector<int> line_numbers;  // physical line of each phrase line
+  PhraseLines lines;
+  int header_line = 0;                // physical line of the header in the file, from 1
+  std::span<const int> line_numbers;  // physical line of each phrase line
 };
 
-// Hashing and comparing names with the letter case of A-Z ignored, for lookups by std::string_view.
-struct FoldedNameHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view name) const;
-};
-struct FoldedNameEqual {
-  using is_transparent = void;
-  bool operator()(std::string_view a, std::string_view b) const;
-};
+// Built once from the file's text and what the loader found in it, then only read: it keeps the text,
+// to which the categories' lines point, until it is destroyed.
+class PhraseDatabase {
+ public:
+  // lines and line_numbers hold the phrase lines of all categories: each category's spans point into
+  // them, and the lines into text. Indexes the names.
+  PhraseDatabase(ByteBlock text, std::int32_t category_count, std::vector<Category> in_file_order,
+                 std::vector<std::string_view> lines, std::vector<int> line_numbers);
+  PhraseDatabase(PhraseDatabase&&) = default;
 
-struct PhraseDatabase {
-  std::int32_t count = 0;  // from the count line
-  std::vector<Category> categories;
-  // Name -> index of the first category of that name, so that a lookup costs the same however many
-  // categories there are. Filled by index_categories; a database built without it is searched in order.
-  std::unordered_map<std::string, std::size_t, FoldedNameHash, FoldedNameEqual> first_by_name = {};
-};
+  const std::int32_t count;  // from the count line
+  const std::span<const Category> categories;
 
-// Fills first_by_name from the categories; call it once they are all in place.
-void index_categories(PhraseDatabase& db);
+ private:
+  friend const Category* find_category(const PhraseDatabase& db, std::string_view name);
+
+  // Hashing and comparing names with the letter case of A-Z ignored.
+  struct FoldedNameHash {
+    std::size_t operator()(std::string_view name) const;
+  };
+  struct FoldedNameEqual {
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+
+  ByteBlock text_;
+  std::vector<Category> categories_;
+  std::vector<std::string_view> lines_;
+  std::vector<int> line_numbers_;
+  // Name -> the first category of that name, so that a lookup costs the same however many there are.
+  std::unordered_map<std::string_view, const Category*, FoldedNameHash, FoldedNameEqual> first_by_name_;
+};
 
 // The first category whose name equals name, letter case ignored for A-Z only; nullptr if none.
 const Category* find_category(const PhraseDatabase& db, std::string_view name);
 
 // Line `level` of category 0: the template of that chat level.
-const std::string& level_template(const PhraseDatabase& db, int level);
+std::string_view level_template(const PhraseDatabase& db, int level);
 
 }  // namespace velmora

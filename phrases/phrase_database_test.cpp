@@ -9,12 +9,9 @@ namespace {
 
 TEST(FindCategory, IgnoresTheCaseOfAToZOnlyAndTakesTheFirstMatch) {
   // ÄITI (0x8E) and äiti (0x84) are different names; "Tervehdys" comes twice.
-  const PhraseDatabase loaded = phrase_test::load_valid(
+  const PhraseDatabase db = phrase_test::load_valid(
       "K=5\nTASOT=10\n" + phrase_test::ten_templates() +
       "Tervehdys=1\nensimmäinen\n\x8EITI=1\niso\n\x84iti=1\npieni\nTERVEHDYS=1\ntoinen\n");
-  PhraseDatabase unindexed = loaded;  // as a database built by hand: searched in order
-  unindexed.first_by_name.clear();
-
   const std::pair<std::string, const char*> cases[] = {
       {"TERVEHDYS", "Tervehdys"}, {"tervehdys", "Tervehdys"},
       {"tErVeHdYs", "Tervehdys"}, {"\x8Eiti", "\x8EITI"},
@@ -22,19 +19,17 @@ TEST(FindCategory, IgnoresTheCaseOfAToZOnlyAndTakesTheFirstMatch) {
       {"TERVEHDYS ", nullptr},    {"", nullptr},
       {"TERVEHDY", nullptr},
   };
-  for (const PhraseDatabase* db : {&loaded, static_cast<const PhraseDatabase*>(&unindexed)}) {
-    for (const auto& [name, want] : cases) {
-      SCOPED_TRACE(name + (db == &loaded ? " (indexed)" : " (in order)"));
-      const Category* found = find_category(*db, name);
-      if (want == nullptr) {
-        EXPECT_EQ(found, nullptr);
-      } else {
-        ASSERT_NE(found, nullptr);
-        EXPECT_EQ(found->name, want);
-      }
+  for (const auto& [name, want] : cases) {
+    SCOPED_TRACE(name);
+    const Category* found = find_category(db, name);
+    if (want == nullptr) {
+      EXPECT_EQ(found, nullptr);
+    } else {
+      ASSERT_NE(found, nullptr);
+      EXPECT_EQ(found->name, want);
     }
-    EXPECT_EQ(find_category(*db, "TERVEHDYS")->lines.front(), "ensimmäinen");
   }
+  EXPECT_EQ(find_category(db, "TERVEHDYS")->lines.front(), "ensimmäinen");
 }
 
 }  // namespace

@@ -39,8 +39,11 @@ inline std::string summary(const PhraseDatabase& db) {
   std::string text = std::to_string(db.count) + ":";
   for (const Category& c : db.categories) {
     text += " " + c.name + "@" + std::to_string(c.header_line) + "=" + std::to_string(c.line_count) + "[";
-    for (std::size_t k = 0; k < c.lines.size(); ++k)
-      text += (k ? "|" : "") + c.lines[k] + "@" + std::to_string(c.line_numbers.at(k));
+    for (std::size_t k = 0; k < c.lines.size(); ++k) {
+      text += k ? "|" : "";
+      text += c.lines[k];
+      text += "@" + std::to_string(c.line_numbers[k]);
+    }
     text += "]";
   }
   return text;

@@ -26,7 +26,7 @@ TEST(ShippedData, LoadsAndEveryMacroNamesACategoryWithLines) {
   for (const Category& category : db.categories) {
     lines += category.lines.size();
     for (std::size_t k = 0; k < category.lines.size(); ++k) {
-      const std::string& line = category.lines[k];
+      const std::string line(category.lines[k]);
       SCOPED_TRACE("line " + std::to_string(category.line_numbers[k]) + ": " + line);
       for (std::size_t at = line.find('@'); at != std::string::npos; at = line.find('@', at)) {
         const std::size_t close = line.find('@', at + 1);

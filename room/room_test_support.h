@@ -1,26 +1,26 @@
-// A chat on a memory console for the room's tests: scripted draws, phrases built by hand.
+// A chat on a memory console for the room's tests: scripted draws, a small phrase database.
 #pragma once
 
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/memory_console.h"
+#include "phrases/phrase_test_support.h"
 #include "room/chat.h"
 #include "text/scripted_random.h"
 
 namespace velmora::room_test {
 
-// Category 0 holds the ten level templates "taso N", the one of level 6 with two macros of A.
-inline PhraseDatabase phrases() {
-  PhraseDatabase db;
-  Category levels{"TASOT", 10, {}, 1, {}};
-  for (int level = 0; level < 10; ++level) levels.lines.push_back("taso " + std::to_string(level));
-  levels.lines[6] = "kuusi @A@ ja @A@";
-  db.categories.push_back(levels);
-  db.categories.push_back(Category{"A", 3, {"x", "y", "z"}, 12, {}});
-  db.count = 2;
-  return db;
+inline constexpr std::string_view kLevelSixTemplate = "kuusi @A@ ja @A@";
+
+// Category 0 holds the ten level templates "taso N" but for level 6's; category A the lines x, y, z.
+inline PhraseDatabase phrases(std::string_view level_six_template = kLevelSixTemplate) {
+  std::string file = "KATEGORIAT=2\nTASOT=10\n";
+  for (int level = 0; level < 10; ++level)
+    file += (level == 6 ? std::string(level_six_template) : "taso " + std::to_string(level)) + "\n";
+  return phrase_test::load_valid(file + "A=3\nx\ny\nz\n");
 }
 
 inline std::string trimmed(std::string row) {
@@ -29,7 +29,9 @@ inline std::string trimmed(std::string row) {
 }
 
 struct TestChat {
-  explicit TestChat(std::vector<int> draws, std::vector<int> present = {}) : random(std::move(draws)) {
+  explicit TestChat(std::vector<int> draws, std::vector<int> present = {},
+                    std::string_view level_six_template = kLevelSixTemplate)
+      : random(std::move(draws)), db(phrases(level_six_template)) {
     for (int index : present)
       chat.room.present[static_cast<std::size_t>(chat.room.count++)] = static_cast<std::uint8_t>(index);
     apply_level_offset(chat.levels, 0);
@@ -42,7 +44,7 @@ struct TestChat {
   std::ostringstream out;
   StandardStreams streams{console, false, false, in, out};
   ScriptedRandom random;
-  PhraseDatabase db = phrases();
+  PhraseDatabase db;
   Chat chat{console, streams, random, db, Room{}, Levels{}};
 };
 

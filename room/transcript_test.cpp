@@ -108,8 +108,7 @@ TEST(TranscriptLines, SayLineDrawsTargetBeforeMessage) {
 }
 
 TEST(TranscriptLines, SayLineFillingTheRowLeavesAnEmptyRowUnderIt) {
-  TestChat t({0}, {0, 1});
-  t.db.categories[0].lines[6] = std::string(62, 'm');
+  TestChat t({0}, {0, 1}, std::string(62, 'm'));
   print_say_line(t.chat, 4);
   EXPECT_EQ(t.row(10), "( 5) Tumppi     : " + std::string(62, 'm'));
   EXPECT_EQ(t.row(11), "");
@@ -117,8 +116,7 @@ TEST(TranscriptLines, SayLineFillingTheRowLeavesAnEmptyRowUnderIt) {
 }
 
 TEST(TranscriptLines, WrappedMessageContinuesUnderTheMessageColumn) {
-  TestChat t({0}, {0, 1});
-  t.db.categories[0].lines[6] = std::string(40, 'a') + " " + std::string(30, 'b');
+  TestChat t({0}, {0, 1}, std::string(40, 'a') + " " + std::string(30, 'b'));
   print_say_line(t.chat, 4);
   EXPECT_EQ(t.row(10), "( 5) Tumppi     : " + std::string(40, 'a'));
   EXPECT_EQ(t.row(11), std::string(18, ' ') + std::string(30, 'b'));
