@@ -11,6 +11,7 @@ struct DataLine {
   std::string_view text;
   int number = 0;
   bool holds_nul = false;
+  bool cut = false;  // text is only the start of a line too long to be read whole
 };
 
 // The part of bytes that text mode reads: everything before the first Ctrl-Z (byte 26).

@@ -8,6 +8,7 @@
 
 #include "phrases/data_line.h"
 #include "phrases/file_bytes.h"
+#include "phrases/stream_lines.h"
 #include "text/cp437.h"
 #include "text/decimal.h"
 #include "text/text_format.h"
@@ -65,6 +66,10 @@ struct Loading {
   // A meaningful line that the format can hold: free of NUL bytes and short enough.
   bool check_line(const DataLine& line, std::size_t limit, std::string_view kind) {
     if (line.holds_nul) return fail(line.number, std::string(kind) + " holds a NUL byte");
+    if (line.cut)
+      return fail(line.number, std::string(kind) + " runs on for more than " +
+                                   std::to_string(kLongestStreamLine) + " bytes; at most " +
+                                   std::to_string(limit) + " characters fit");
     if (line.text.size() > limit)
       return fail(line.number, std::string(kind) + " is " + std::to_string(line.text.size()) +
                                    " characters long; at most " + std::to_string(limit) + " fit");
@@ -179,6 +184,26 @@ std::optional<PhraseDatabase> load_block(ByteBlock block, const std::string& fil
                         std::move(found.line_numbers));
 }
 
+// Reads a stream line by line as the loader reads it, up to its first refused line. True when no line
+// was refused; otherwise error says why and the categories read so far are announced.
+bool stream_is_loadable(FileReader& reader, ByteBlock& block, const std::string& file, Streams& streams,
+                        LoadError& error) {
+  for (bool as_cp437 : {false, true}) {
+    StreamLines data(reader, block, as_cp437);
+    Found found;
+    const bool loaded = Loading<StreamLines>{data, file, error, found}.load();
+    if (data.failure()) {
+      error = LoadError{file, 0, *data.failure()};
+      return false;
+    }
+    if (data.changed_decoding()) continue;
+    if (loaded) return true;
+    announce(found, streams);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string describe(const LoadError& error) {
@@ -206,6 +231,9 @@ std::optional<PhraseDatabase> load_phrase_database(const std::string& path, Stre
     error = LoadError{path, 0, std::move(reason)};
     return std::nullopt;
   }
+  // A stream is judged line by line as it arrives: /dev/zero is refused at its first byte, not after
+  // the size limit.
+  if (reader.is_stream() && !stream_is_loadable(reader, block, path, streams, error)) return std::nullopt;
   if (!reader.read_to_end(block, reason)) {
     error = LoadError{path, 0, std::move(reason)};
     return std::nullopt;

@@ -1,12 +1,18 @@
 #include "phrases/loader.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "phrases/file_bytes.h"
 #include "phrases/phrase_test_support.h"
+#include "phrases/stream_lines.h"
 #include "tests/scratch_dir.h"
 
 namespace velmora {
@@ -226,6 +232,108 @@ TEST(Loader, ReadsFilesAndNamesWhyOneCannotBeOpened) {
     EXPECT_EQ(describe(error), want);
   }
   std::filesystem::remove_all(dir);
+}
+
+// A data file given as a stream: a writer feeds a named pipe while the loader reads it.
+struct StreamRun {
+  std::optional<PhraseDatabase> db;
+  LoadError error;
+  std::string out;
+  std::size_t written = 0;  // what the writer got into the pipe before it ended or the loader left
+};
+
+// Writes head, then tail again and again until endless_bytes are written or the reader is gone.
+StreamRun load_stream(const std::string& head, const std::string& tail = "", std::size_t endless_bytes = 0) {
+  std::signal(SIGPIPE, SIG_IGN);
+  const std::string fifo = test::scratch_path("stream.dat");
+  std::filesystem::remove(fifo);
+  EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  StreamRun run;
+  std::thread writer([&] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY);
+    auto put = [&](const std::string& bytes) {
+      for (std::size_t at = 0; at < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+        if (n <= 0) return false;
+        at += static_cast<std::size_t>(n);
+        run.written += static_cast<std::size_t>(n);
+      }
+      return true;
+    };
+    bool open = put(head);
+    while (open && run.written < endless_bytes) open = put(tail);
+    ::close(fd);
+  });
+  phrase_test::RecordingStreams streams;
+  if (std::optional<PhraseDatabase> db = load_phrase_database(fifo, streams, run.error))
+    run.db.emplace(std::move(*db));
+  run.out = streams.out;
+  writer.join();
+  std::filesystem::remove(fifo);
+  return run;
+}
+
+TEST(Loader, AStreamLoadsLikeTheSameBytesInAFile) {
+  const std::string head = "K=2\nTASOT=10\n" + ten_templates();
+  const std::string files[] = {
+      kExample,
+      "",
+      crlf(kExample),
+      "\xEF\xBB\xBF" + kExample,
+      kExample + "\x1a" + bytes("\0\n\0"),
+      // UTF-8 up to a byte that is not: every line is code page 437 after all.
+      head + "B=2\n" + std::string(200, 'x') + "ä\n\x84\n",
+      head + "B=2\n" + std::string(250, '-') + "ää\n;\x84\n" + std::string(253, 'y') + "\n",
+      head + "B=1\n\x84" + std::string(300, 'x') + "\n",
+      head + bytes("B=2\nb\n\0\n"),
+      "K=3\n" + std::string(100000, ';') + "\nTASOT=10\n" + ten_templates(),
+  };
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file.substr(0, 40));
+    LoadError want_error;
+    std::string want_out;
+    const std::optional<PhraseDatabase> want = load_text(file, want_error, &want_out);
+    const StreamRun run = load_stream(file);
+    ASSERT_EQ(run.db.has_value(), want.has_value()) << describe(run.error);
+    if (want) {
+      EXPECT_EQ(summary(*run.db), summary(*want));
+    } else {
+      EXPECT_EQ(run.error.line, want_error.line);
+      EXPECT_EQ(run.error.what, want_error.what);
+    }
+    EXPECT_EQ(run.out, want_out);
+  }
+}
+
+TEST(Loader, AStreamIsRefusedAtItsFirstBadLineWithoutBeingReadOn) {
+  const std::string head = "K=2\nTASOT=10\n" + ten_templates();
+  struct Case {
+    const char* name;
+    std::string head, tail;
+    std::string want;
+    std::size_t most_written;
+  };
+  constexpr std::size_t kEndless = std::size_t{64} << 20;
+  constexpr std::size_t kPipe = std::size_t{1} << 20;  // what may sit in the pipe and the first reads
+  const Case cases[] = {
+      {"NUL bytes without end", "", std::string(4096, '\0'), "stream.dat:1: the count line holds a NUL byte",
+       kPipe},
+      {"lines without '=' without end", "", "y\n",
+       "stream.dat:1: the count line has no \"=\": it gives the number of categories, as in KATEGORIAT=15",
+       kPipe},
+      {"a phrase line without end", head + "B=1\n", std::string(4096, 'x'),
+       "stream.dat:14: the phrase line runs on for more than 1048576 bytes; at most 253 characters fit",
+       kLongestStreamLine + kPipe},
+      {"a NUL in a phrase line without end", head + "B=1\nab", bytes("\0"),
+       "stream.dat:14: the phrase line holds a NUL byte", kPipe},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StreamRun run = load_stream(c.head, c.tail, kEndless);
+    EXPECT_FALSE(run.db);
+    EXPECT_EQ(describe(run.error).substr(describe(run.error).rfind('/') + 1), c.want);
+    EXPECT_LT(run.written, c.most_written);
+  }
 }
 
 }  // namespace
