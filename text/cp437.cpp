@@ -77,6 +77,46 @@ bool acts_on_screen(int byte) {
   return byte == 7 || byte == 8 || byte == 10 || byte == 13;
 }
 
+// Converts the word of text at i, read already, when it holds ASCII and two-byte characters only and
+// starts one: each lead takes its character's byte, the continuations are squeezed out, and the word is
+// written at out whole (out stays far enough behind i). A lead in the last byte is left for the next
+// word. False, with nothing done, for any other word.
+bool two_byte_word(char* text, std::size_t& i, std::size_t& out, std::uint64_t word,
+                   const std::array<char, 0x800>& two_byte) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  const std::uint64_t high = word & kHigh;
+  const std::uint64_t bit6 = (word << 1) & kHigh;
+  const std::uint64_t bit5 = (word << 2) & kHigh;
+  std::uint64_t lead = high & bit6 & ~bit5;
+  const std::uint64_t continuation = high & ~bit6;
+  if ((high & bit6 & bit5) != 0 || (continuation & 0x80) != 0) return false;
+  std::size_t take = 8;
+  if (lead >> 63 != 0) {
+    take = 7;
+    lead &= ~(std::uint64_t{1} << 63);
+  }
+  if (out + 8 > i + take) return false;
+  for (std::uint64_t m = lead; m != 0; m &= m - 1) {
+    const int shift = std::countr_zero(m) - 7;
+    const auto code =
+        static_cast<std::size_t>(((word >> shift) & 0x1F) << 6 | ((word >> (shift + 8)) & 0x3F));
+    word = (word & ~(std::uint64_t{0xFF} << shift)) |
+           std::uint64_t{static_cast<unsigned char>(two_byte[code])} << shift;
+  }
+  int removed = 0;
+  for (std::uint64_t m = continuation; m != 0; ++removed) {
+    const int top = 63 - std::countl_zero(m);
+    const std::uint64_t below = (std::uint64_t{1} << (top - 7)) - 1;
+    word = (word & below) | ((word >> 8) & ~below);
+    m &= ~(std::uint64_t{1} << top);
+  }
+  std::memcpy(text + out, &word, 8);
+  out += take - static_cast<std::size_t>(removed);
+  i += take;
+  return true;
+}
+
 }  // namespace
 
 char32_t cp437_to_unicode(std::uint8_t byte) {
@@ -150,26 +190,93 @@ std::string cp437_glyph_utf8(std::uint8_t byte) {
 }
 
 OutsideText classify_outside_text(std::string_view text) {
+  // Eight bytes at a time while they hold ASCII and two-byte characters only, tested all at once: a
+  // byte of 128 or more has bit 7 set, a lead byte (110xxxxx) bit 6 too, a continuation (10xxxxxx)
+  // not, and each lead must be followed by a continuation and nothing else by one. A lead of a longer
+  // character, or anything wrong, sends the word the long way, one character at a time.
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7FULL;
+  constexpr std::uint64_t kLeadValueBits = 0x1E1E1E1E1E1E1E1EULL;  // all clear: C0 or C1, overlong
   bool non_ascii = false;
-  for (std::size_t i = skip_ascii(text, 0); i < text.size(); i = skip_ascii(text, i)) {
-    if (!decode_utf8(text, i)) return OutsideText::kCp437;
-    non_ascii = true;
+  std::uint64_t carry = 0;  // 0x80: the word must start with a continuation
+  std::size_t i = 0;
+  const auto one_at_a_time = [&](std::size_t stop) {
+    for (std::size_t at = carry != 0 ? i - 1 : i; at < stop;) {
+      if (static_cast<unsigned char>(text[at]) < 0x80) {
+        ++at;
+      } else if (decode_utf8(text, at)) {
+        non_ascii = true;
+      } else {
+        return false;
+      }
+      i = at;
+    }
+    i = std::max(i, stop);
+    carry = 0;
+    return true;
+  };
+  for (; std::endian::native == std::endian::little && i + 8 <= text.size();) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    const std::uint64_t high = word & kHigh;
+    const std::uint64_t bit6 = (word << 1) & kHigh;
+    const std::uint64_t bit5 = (word << 2) & kHigh;
+    const std::uint64_t lead = high & bit6 & ~bit5;
+    const std::uint64_t continuation = high & ~bit6;
+    const std::uint64_t lead_value = ((word & kLeadValueBits) + kLow) & kHigh;
+    if ((high & bit6 & bit5) == 0 && ((lead << 8) | carry) == continuation && (lead & ~lead_value) == 0) {
+      non_ascii = non_ascii || high != 0;
+      carry = lead >> 56;
+      i += 8;
+    } else if (!one_at_a_time(i + 8)) {
+      return OutsideText::kCp437;
+    }
   }
+  if (!one_at_a_time(text.size())) return OutsideText::kCp437;
   return non_ascii ? OutsideText::kUtf8 : OutsideText::kAscii;
 }
 
 std::size_t outside_text_to_cp437_in_place(char* text, std::size_t size) {
   const std::string_view in(text, size);
   if (classify_outside_text(in) != OutsideText::kUtf8) return size;
-  // Each character becomes one byte, so what is written never overtakes what is still to be read.
+  // The byte of each two-byte character, by its value.
+  static const std::array<char, 0x800> two_byte = [] {
+    std::array<char, 0x800> table{};
+    for (char32_t c = 0; c < table.size(); ++c) {
+      const int b = unicode_to_cp437(c);
+      table[c] = b < 0 ? '?' : static_cast<char>(b);
+    }
+    return table;
+  }();
+  // Each character becomes one byte, so what is written never overtakes what is still to be read: a
+  // word or character is read whole before it is written at or before its place.
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
   std::size_t out = skip_ascii(in, 0);
   for (std::size_t i = out; i < size;) {
-    const int b = unicode_to_cp437(*decode_utf8(in, i));
-    text[out++] = b < 0 ? '?' : static_cast<char>(b);
-    const std::size_t ascii_end = skip_ascii(in, i);
-    std::memmove(text + out, text + i, ascii_end - i);
-    out += ascii_end - i;
-    i = ascii_end;
+    std::uint64_t word;
+    if (i + 8 <= size && (std::memcpy(&word, text + i, 8), (word & kHighBits) == 0)) {
+      std::memcpy(text + out, &word, 8);
+      i += 8;
+      out += 8;
+      continue;
+    }
+    if (i + 8 <= size && two_byte_word(text, i, out, word, two_byte)) continue;
+    // Eight bytes one at a time before the next word is tried.
+    for (const std::size_t stop = std::min(i + 8, size); i < stop;) {
+      const auto b = static_cast<unsigned char>(text[i]);
+      if (b >= 0xE0) {
+        const int mapped = unicode_to_cp437(*decode_utf8(in, i));
+        text[out++] = mapped < 0 ? '?' : static_cast<char>(mapped);
+        continue;
+      }
+      // ASCII, a two-byte lead or its continuation, without a branch on which: a continuation is
+      // written over by what follows.
+      const auto next = static_cast<unsigned char>(i + 1 < size ? text[i + 1] : 0);
+      const char lead = two_byte[static_cast<std::size_t>((b & 0x1F) << 6 | (next & 0x3F))];
+      text[out] = b >= 0xC0 ? lead : static_cast<char>(b);
+      out += (b & 0xC0) != 0x80 ? 1 : 0;
+      ++i;
+    }
   }
   return out;
 }

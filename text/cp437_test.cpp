@@ -54,5 +54,39 @@ TEST(Cp437, OutsideText) {
   for (const auto& c : cases) EXPECT_EQ(outside_text_to_cp437(c.in), c.want) << c.name;
 }
 
+// Conversion and its judgement go eight bytes at a time: every character and every fault must come out
+// the same wherever it falls in a word, and in texts longer than one.
+TEST(Cp437, OutsideTextAtEveryPlaceInAWord) {
+  const struct {
+    std::string utf8;
+    char byte;
+  } characters[] = {{"a", 'a'},
+                    {"\xc3\xa4", '\x84'},
+                    {"\xc3\x96", '\x99'},
+                    {"\xe2\x82\xac", '?'},
+                    {"\xe2\x86\x92", '\x1a'},
+                    {"\xf0\x9f\x98\x80", '?'},
+                    {"\xc2\xa0", '\xff'}};
+  const std::string faults[] = {"\x84",         "\xc3",         "\xc0\xa4",
+                                "\xed\xa0\x80", "\xc3\xa4\xa4", "\xf4\x90\x80\x80"};
+  for (std::size_t pad = 0; pad < 16; ++pad) {
+    for (const auto& first : characters) {
+      for (const auto& second : characters) {
+        const std::string ascii(pad, 'x');
+        const std::string in = ascii + first.utf8 + ascii + second.utf8 + ascii + "\xc3\xa4";
+        const std::string want = ascii + first.byte + ascii + second.byte + ascii + "\x84";
+        EXPECT_EQ(outside_text_to_cp437(in), want) << pad << " " << first.utf8 << second.utf8;
+        EXPECT_EQ(classify_outside_text(in), OutsideText::kUtf8);
+        for (const std::string& fault : faults) {
+          const std::string bad = in + ascii + fault + ascii;
+          EXPECT_EQ(classify_outside_text(bad), OutsideText::kCp437) << pad << " " << fault;
+          EXPECT_EQ(outside_text_to_cp437(bad), bad);
+        }
+      }
+    }
+    EXPECT_EQ(classify_outside_text(std::string(pad, 'x')), OutsideText::kAscii);
+  }
+}
+
 }  // namespace
 }  // namespace velmora
