@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
+#include <utility>
+
+#include "phrases/page_memory.h"
 
 namespace velmora {
 namespace {
@@ -22,14 +26,30 @@ std::string system_reason(int error_number) {
 
 }  // namespace
 
+ByteBlock::ByteBlock(ByteBlock&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)) {}
+
+ByteBlock& ByteBlock::operator=(ByteBlock&& other) noexcept {
+  std::swap(data_, other.data_);
+  std::swap(size_, other.size_);
+  std::swap(capacity_, other.capacity_);
+  return *this;
+}
+
+ByteBlock::~ByteBlock() {
+  free_pages(data_, capacity_);
+}
+
 bool ByteBlock::reserve_more(std::size_t n) {
   if (capacity_ - size_ >= n) return true;
   const std::size_t capacity = std::max(size_ + n, capacity_ + capacity_ / 2);
-  // realloc moves a large block by remapping its pages, without copying them or holding both copies.
-  char* grown = static_cast<char*>(std::realloc(data_.get(), capacity));
+  char* grown = static_cast<char*>(allocate_pages(capacity));
   if (grown == nullptr) return false;
-  data_.release();
-  data_.reset(grown);
+  if (size_ > 0) std::memcpy(grown, data_, size_);
+  free_pages(data_, capacity_);
+  data_ = grown;
   capacity_ = capacity;
   return true;
 }

@@ -2,8 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,10 +13,15 @@ inline constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
 // Bytes in one block that grows at its end; the block moves only while it grows.
 class ByteBlock {
  public:
-  char* data() { return data_.get(); }
-  const char* data() const { return data_.get(); }
+  ByteBlock() = default;
+  ByteBlock(ByteBlock&& other) noexcept;
+  ByteBlock& operator=(ByteBlock&& other) noexcept;
+  ~ByteBlock();
+
+  char* data() { return data_; }
+  const char* data() const { return data_; }
   std::size_t size() const { return size_; }
-  std::string_view view() const { return {data_.get(), size_}; }
+  std::string_view view() const { return {data_, size_}; }
   // Room for at least n more bytes after size(); false when memory runs out.
   [[nodiscard]] bool reserve_more(std::size_t n);
   // The bytes now written after size() join the block.
@@ -26,10 +29,7 @@ class ByteBlock {
   std::size_t room() const { return capacity_ - size_; }
 
  private:
-  struct Free {
-    void operator()(char* bytes) const { std::free(bytes); }
-  };
-  std::unique_ptr<char, Free> data_;
+  char* data_ = nullptr;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
 };

@@ -47,8 +47,8 @@ struct Found {
   std::vector<Category> categories;
   std::vector<std::size_t> first_line;  // of each category in lines
   bool keep_lines = false;
-  std::vector<std::string_view> lines;
-  std::vector<int> line_numbers;
+  LargeVector<std::string_view> lines;
+  LargeVector<int> line_numbers;
 };
 
 template <class Lines>

@@ -22,8 +22,8 @@ bool PhraseDatabase::FoldedNameEqual::operator()(std::string_view a, std::string
 }
 
 PhraseDatabase::PhraseDatabase(ByteBlock text, std::int32_t category_count,
-                               std::vector<Category> in_file_order, std::vector<std::string_view> lines,
-                               std::vector<int> line_numbers)
+                               std::vector<Category> in_file_order, LargeVector<std::string_view> lines,
+                               LargeVector<int> line_numbers)
     : count(category_count),
       categories(in_file_order.data(), in_file_order.size()),  // moving the vector keeps its elements
       text_(std::move(text)),

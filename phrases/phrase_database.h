@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "phrases/file_bytes.h"
+#include "phrases/page_memory.h"
 
 namespace velmora {
 
@@ -60,7 +61,7 @@ class PhraseDatabase {
   // lines and line_numbers hold the phrase lines of all categories: each category's spans point into
   // them, and the lines into text. Indexes the names.
   PhraseDatabase(ByteBlock text, std::int32_t category_count, std::vector<Category> in_file_order,
-                 std::vector<std::string_view> lines, std::vector<int> line_numbers);
+                 LargeVector<std::string_view> lines, LargeVector<int> line_numbers);
   PhraseDatabase(PhraseDatabase&&) = default;
 
   const std::int32_t count;  // from the count line
@@ -79,8 +80,8 @@ class PhraseDatabase {
 
   ByteBlock text_;
   std::vector<Category> categories_;
-  std::vector<std::string_view> lines_;
-  std::vector<int> line_numbers_;
+  LargeVector<std::string_view> lines_;
+  LargeVector<int> line_numbers_;
   // Name -> the first category of that name, so that a lookup costs the same however many there are.
   std::unordered_map<std::string_view, const Category*, FoldedNameHash, FoldedNameEqual> first_by_name_;
 };
