@@ -47,7 +47,8 @@ struct Found {
   std::vector<Category> categories;
   std::vector<std::size_t> first_line;  // of each category in lines
   bool keep_lines = false;
-  LargeVector<std::string_view> lines;
+  const char* text = nullptr;  // what the lines' offsets count from
+  LargeVector<LineSpan> lines;
   LargeVector<int> line_numbers;
 };
 
@@ -135,7 +136,8 @@ struct Loading {
                                      quoted(name) + ", which declares " + std::to_string(line_count));
       if (!check_line(*line, kMaxPhraseLine, "the phrase line")) return false;
       if (found.keep_lines) {
-        found.lines.push_back(line->text);
+        found.lines.push_back({static_cast<std::uint32_t>(line->text.data() - found.text),
+                               static_cast<std::uint32_t>(line->text.size())});
         found.line_numbers.push_back(line->number);
       }
     }
@@ -171,13 +173,14 @@ std::optional<PhraseDatabase> load_block(ByteBlock block, const std::string& fil
   TextLines data(text, size);
   Found found;
   found.keep_lines = true;
+  found.text = block.data();
   const bool loaded = Loading<TextLines>{data, file, error, found}.load();
   announce(found, streams);
   if (!loaded) return std::nullopt;
   for (std::size_t c = 0; c < found.categories.size(); ++c) {
     Category& category = found.categories[c];
     const auto count = static_cast<std::size_t>(category.line_count);
-    category.lines = PhraseLines({found.lines.data() + found.first_line[c], count});
+    category.lines = PhraseLines(found.text, {found.lines.data() + found.first_line[c], count});
     category.line_numbers = {found.line_numbers.data() + found.first_line[c], count};
   }
   return PhraseDatabase(std::move(block), found.count, std::move(found.categories), std::move(found.lines),

@@ -8,7 +8,7 @@ namespace velmora {
 
 std::string_view PhraseLines::at(std::size_t k) const {
   if (k >= lines_.size()) throw std::out_of_range("no phrase line " + std::to_string(k));
-  return lines_[k];
+  return (*this)[k];
 }
 
 std::size_t PhraseDatabase::FoldedNameHash::operator()(std::string_view name) const {
@@ -22,7 +22,7 @@ bool PhraseDatabase::FoldedNameEqual::operator()(std::string_view a, std::string
 }
 
 PhraseDatabase::PhraseDatabase(ByteBlock text, std::int32_t category_count,
-                               std::vector<Category> in_file_order, LargeVector<std::string_view> lines,
+                               std::vector<Category> in_file_order, LargeVector<LineSpan> lines,
                                LargeVector<int> line_numbers)
     : count(category_count),
       categories(in_file_order.data(), in_file_order.size()),  // moving the vector keeps its elements

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,21 +19,48 @@ namespace velmora {
 // Category 0 holds the templates of the chat levels 0-9, one line each.
 inline constexpr int kLevelTemplates = 10;
 
-// The phrase lines of a category in file order: views into the database's text.
+// Where a phrase line stands in the database's text: half the size of a view, for files of millions
+// of lines (a data file fits in 32 bits).
+struct LineSpan {
+  std::uint32_t offset = 0;
+  std::uint32_t size = 0;
+};
+
+// The phrase lines of a category in file order, each a view into the database's text.
 class PhraseLines {
  public:
+  class iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = std::string_view;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = std::string_view;
+    iterator() = default;
+    iterator(const char* text, const LineSpan* at) : text_(text), at_(at) {}
+    std::string_view operator*() const { return {text_ + at_->offset, at_->size}; }
+    iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    iterator operator++(int) { return {text_, at_++}; }
+    friend bool operator==(const iterator& a, const iterator& b) { return a.at_ == b.at_; }
+
+   private:
+    const char* text_ = nullptr;
+    const LineSpan* at_ = nullptr;
+  };
   using value_type = std::string_view;
-  using iterator = const std::string_view*;
   using const_iterator = iterator;
 
   PhraseLines() = default;
-  explicit PhraseLines(std::span<const std::string_view> lines) : lines_(lines) {}
-  iterator begin() const { return lines_.data(); }
-  iterator end() const { return lines_.data() + lines_.size(); }
+  PhraseLines(const char* text, std::span<const LineSpan> lines) : text_(text), lines_(lines) {}
+  iterator begin() const { return {text_, lines_.data()}; }
+  iterator end() const { return {text_, lines_.data() + lines_.size()}; }
   std::size_t size() const { return lines_.size(); }
   bool empty() const { return lines_.empty(); }
-  std::string_view operator[](std::size_t k) const { return lines_[k]; }
-  std::string_view front() const { return lines_.front(); }
+  std::string_view operator[](std::size_t k) const { return {text_ + lines_[k].offset, lines_[k].size}; }
+  std::string_view front() const { return (*this)[0]; }
   // Line k; throws std::out_of_range past the last.
   std::string_view at(std::size_t k) const;
 
@@ -43,7 +71,8 @@ class PhraseLines {
   }
 
  private:
-  std::span<const std::string_view> lines_;
+  const char* text_ = nullptr;
+  std::span<const LineSpan> lines_;
 };
 
 struct Category {
@@ -61,7 +90,7 @@ class PhraseDatabase {
   // lines and line_numbers hold the phrase lines of all categories: each category's spans point into
   // them, and the lines into text. Indexes the names.
   PhraseDatabase(ByteBlock text, std::int32_t category_count, std::vector<Category> in_file_order,
-                 LargeVector<std::string_view> lines, LargeVector<int> line_numbers);
+                 LargeVector<LineSpan> lines, LargeVector<int> line_numbers);
   PhraseDatabase(PhraseDatabase&&) = default;
 
   const std::int32_t count;  // from the count line
@@ -80,7 +109,7 @@ class PhraseDatabase {
 
   ByteBlock text_;
   std::vector<Category> categories_;
-  LargeVector<std::string_view> lines_;
+  LargeVector<LineSpan> lines_;
   LargeVector<int> line_numbers_;
   // Name -> the first category of that name, so that a lookup costs the same however many there are.
   std::unordered_map<std::string_view, const Category*, FoldedNameHash, FoldedNameEqual> first_by_name_;
