@@ -1,6 +1,10 @@
 #include "phrases/data_line.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+
+#include "text/cp437.h"
 
 namespace velmora {
 namespace {
@@ -13,11 +17,28 @@ const char* find_or_end(const char* from, const char* end, char c) {
   return found == nullptr ? end : static_cast<const char*>(found);
 }
 
-}  // namespace
-
-std::string_view before_end_of_file_mark(std::string_view bytes) {
-  return bytes.substr(0, bytes.find(kEndOfFileMark));
+// The first of each of the bytes in [begin, end), or end, in one pass over pieces small enough to stay
+// in the cache: a scan of the whole text per byte would read it from memory once for each.
+template <std::size_t N>
+std::array<const char*, N> find_each(const char* begin, const char* end, const std::array<char, N>& bytes) {
+  constexpr std::size_t kPiece = std::size_t{64} << 10;
+  std::array<const char*, N> found;
+  found.fill(end);
+  for (const char* piece = begin; piece < end;) {
+    const char* const piece_end = piece + std::min(kPiece, static_cast<std::size_t>(end - piece));
+    bool all_found = true;
+    for (std::size_t k = 0; k < N; ++k) {
+      if (found[k] == end) found[k] = find_or_end(piece, piece_end, bytes[k]);
+      if (found[k] == piece_end && piece_end != end) found[k] = end;
+      all_found = all_found && found[k] != end;
+    }
+    if (all_found) break;
+    piece = piece_end;
+  }
+  return found;
 }
+
+}  // namespace
 
 // Text mode drops every CR except one that directly follows a dropped CR, so CR LF and LF both end
 // a line and a lone CR inside a line vanishes.
@@ -41,11 +62,27 @@ std::size_t drop_carriage_returns(char* line, std::size_t size) {
   return static_cast<std::size_t>(write - line);
 }
 
-TextLines::TextLines(char* text, std::size_t size)
+TextLines::TextLines(char* text, std::size_t size) : next_(text), end_(text + size) {
+  const auto [cr, nul] = find_each<2>(text, end_, {'\r', '\0'});
+  next_cr_ = cr;
+  next_nul_ = nul;
+}
+
+TextLines::TextLines(char* text, std::size_t size, const char* first_cr, const char* first_nul)
     : next_(text),
       end_(text + size),
-      next_cr_(find_or_end(text, end_, '\r')),
-      next_nul_(find_or_end(text, end_, '\0')) {}
+      next_cr_(std::min<const char*>(first_cr, end_)),
+      next_nul_(std::min<const char*>(first_nul, end_)) {}
+
+TextLines text_mode_lines(char* bytes, std::size_t size) {
+  const auto [mark, cr, nul] = find_each<3>(bytes, bytes + size, {kEndOfFileMark, '\r', '\0'});
+  // Text mode ends the file at Ctrl-Z, so only what stands before it decides whether the file is UTF-8.
+  const auto text_size = static_cast<std::size_t>(mark - bytes);
+  const std::size_t converted = outside_text_to_cp437_in_place(bytes, text_size);
+  // A conversion moves the bytes: where the CRs and NULs stand is looked up again.
+  if (converted != text_size) return TextLines(bytes, converted);
+  return TextLines(bytes, text_size, cr, nul);
+}
 
 std::optional<DataLine> TextLines::next() {
   if (next_ >= end_) return std::nullopt;

@@ -162,15 +162,8 @@ void announce(const Found& found, Streams& streams) {
 // Loads the whole file's bytes, decoded in place, into a database that keeps them.
 std::optional<PhraseDatabase> load_block(ByteBlock block, const std::string& file, Streams& streams,
                                          LoadError& error) {
-  std::string_view bytes = block.view();
-  char* text = block.data();
-  if (bytes.starts_with(kByteOrderMark)) {
-    text += kByteOrderMark.size();
-    bytes.remove_prefix(kByteOrderMark.size());
-  }
-  // Text mode ends the file at Ctrl-Z, so only what stands before it decides whether the file is UTF-8.
-  const std::size_t size = outside_text_to_cp437_in_place(text, before_end_of_file_mark(bytes).size());
-  TextLines data(text, size);
+  const std::size_t start = block.view().starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  TextLines data = text_mode_lines(block.data() + start, block.size() - start);
   Found found;
   found.keep_lines = true;
   found.text = block.data();

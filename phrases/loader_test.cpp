@@ -204,6 +204,25 @@ TEST(Loader, RefusesBadFilesWithTheLineToBlame) {
   }
 }
 
+TEST(Loader, FindsCrNulAndCtrlZFarIntoALargeFile) {
+  std::string comments;  // lines 1-1000, 100 kB
+  for (int k = 0; k < 1000; ++k) comments += ";" + std::string(98, 'c') + "\n";
+  const std::string head = comments + "K=2\nTASOT=10\n" + ten_templates();  // lines 1001-1012
+  const std::pair<std::string, std::string> cases[] = {
+      {head + "B=2\r\nb\r\n\r\nc\r\r\n", "B@1013=2[b@1014|c\r@1016]"},
+      {head + bytes("B=1\nb\0\n"), "t.dat:1014: the phrase line holds a NUL byte"},
+      {head + "B=2\nb\n\x1a" + "c\n",
+       "t.dat:1013: the file ends 1 line short of category \"B\", which declares 2"},
+  };
+  for (const auto& [file, want] : cases) {
+    SCOPED_TRACE(want);
+    LoadError error;
+    const std::optional<PhraseDatabase> db = load_text(file, error);
+    const std::string got = db ? summary(*db) : describe(error);
+    EXPECT_NE(got.find(want), std::string::npos) << got.substr(got.size() > 200 ? got.size() - 200 : 0);
+  }
+}
+
 TEST(Loader, ReadsFilesAndNamesWhyOneCannotBeOpened) {
   const std::filesystem::path dir = test::scratch_dir() / "loader";
   std::filesystem::create_directories(dir);
