@@ -1,7 +1,7 @@
 // Everything the checker finds in a loaded phrase database, in file line order.
 #pragma once
 
-#include "check/diagnostic.h"
+#include "check/findings.h"
 #include "phrases/phrase_database.h"
 
 namespace velmora {

@@ -1,7 +1,7 @@
 // Findings within single phrase lines: macros naming no category, an unclosed "@", comment look-alikes.
 #pragma once
 
-#include "check/diagnostic.h"
+#include "check/findings.h"
 #include "phrases/phrase_database.h"
 
 namespace velmora {
