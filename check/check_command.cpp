@@ -5,7 +5,7 @@
 #include <new>
 #include <optional>
 
-#include "check/check_database.h"
+#include "check/findings.h"
 #include "check/output_text.h"
 #include "check/samples.h"
 #include "check/silent_streams.h"

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "check/check_database.h"
+#include "check/findings.h"
 #include "check/samples.h"
 #include "check/silent_streams.h"
 #include "phrases/loader.h"

@@ -1,8 +1,10 @@
-// One finding about a phrase data file: the file line it concerns and what is wrong there.
+// What the checker finds in a loaded phrase database: the file line of each finding and its text.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "phrases/phrase_database.h"
 
 namespace velmora {
 
@@ -13,5 +15,8 @@ struct Diagnostic {
 };
 
 using Diagnostics = std::vector<Diagnostic>;
+
+// Everything found in db, in file line order.
+Diagnostics check_database(const PhraseDatabase& db);
 
 }  // namespace velmora
