@@ -9,8 +9,6 @@
 #include <string_view>
 
 #include "check/category_graph.h"
-#include "check/components.h"
-#include "check/macro_scan.h"
 #include "check/name_match.h"
 #include "phrases/expand.h"
 #include "text/random.h"
