@@ -87,10 +87,12 @@ Components strongly_connected_components(const std::vector<std::vector<int>>& ed
     stack.push_back(static_cast<int>(root));
     on_stack[root] = true;
     while (!frames.empty()) {
-      Frame& frame = frames.back();
-      const auto v = static_cast<std::size_t>(frame.node);
-      if (frame.next_edge < edges[v].size()) {
-        const auto w = static_cast<std::size_t>(edges[v][frame.next_edge++]);
+      // By value and index: the push_back below may move the frames.
+      const auto v = static_cast<std::size_t>(frames.back().node);
+      const std::size_t next_edge = frames.back().next_edge;
+      if (next_edge < edges[v].size()) {
+        ++frames.back().next_edge;
+        const auto w = static_cast<std::size_t>(edges[v][next_edge]);
         if (index[w] == kUnvisited) {
           index[w] = low[w] = next_index++;
           stack.push_back(static_cast<int>(w));
@@ -111,7 +113,7 @@ Components strongly_connected_components(const std::vector<std::vector<int>>& ed
           on_stack[static_cast<std::size_t>(w)] = false;
           result.of[static_cast<std::size_t>(w)] = id;
           ++size;
-        } while (w != frame.node);
+        } while (static_cast<std::size_t>(w) != v);
         sizes.push_back(size);
       }
       frames.pop_back();
