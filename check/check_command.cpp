@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "check/findings.h"
-#include "check/output_text.h"
 #include "check/samples.h"
 #include "check/silent_streams.h"
 #include "phrases/loader.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "check/category_graph.h"
-#include "check/output_text.h"
 #include "phrases/expand.h"
+#include "text/cp437.h"
 #include "text/text_format.h"
 
 namespace velmora {
@@ -35,6 +35,13 @@ std::string message_rows(std::string_view message, bool utf8) {
 }
 
 }  // namespace
+
+std::string output_text(std::string_view cp437, bool utf8) {
+  if (!utf8) return std::string(cp437);
+  std::string out;
+  for (char c : cp437) out += cp437_glyph_utf8(static_cast<std::uint8_t>(c));
+  return out;
+}
 
 void write_samples(std::ostream& out, const std::string& file, const PhraseDatabase& db, int count,
                    Random& random, bool utf8) {

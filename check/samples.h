@@ -1,13 +1,18 @@
-// Sample messages of each chat level, as the chat would show them.
+// Sample messages of each chat level, as the chat would show them, and data text on its way out.
 #pragma once
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "phrases/phrase_database.h"
 #include "text/random.h"
 
 namespace velmora {
+
+// For a terminal (utf8) every byte becomes its code page 437 glyph in UTF-8, so no byte of data acts
+// as a control code; otherwise the code page 437 bytes are kept as they are.
+std::string output_text(std::string_view cp437, bool utf8);
 
 // Under a heading per level 0-9 naming file and the template's line, count messages each: rendered
 // as the chat renders a virtual user's message, its rows wrapped with their 17-space continuation,
