@@ -7,7 +7,6 @@
 
 #include "check/findings.h"
 #include "check/samples.h"
-#include "check/silent_streams.h"
 #include "phrases/loader.h"
 
 namespace velmora {

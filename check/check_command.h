@@ -1,10 +1,13 @@
 // The velmora-check program: its command line, its reports and its exit status.
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "console/streams.h"
 #include "text/random.h"
 
 namespace velmora {
@@ -20,5 +23,14 @@ inline constexpr int kCheckFailed = 2;  // a file unreadable or refused, or a us
 // (a terminal) and in code page 437 otherwise; usage errors on err. Returns the exit status.
 int check_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Random& random,
                bool utf8);
+
+// Standard streams that take nothing in and let nothing out: the loader's "Ladataan kategoria" lines
+// are the chat's start-up talk, not part of a check.
+class SilentStreams : public Streams {
+ public:
+  void write_out(std::string_view) override {}
+  void flush_out() override {}
+  bool read_answer(std::string&, std::size_t) override { return false; }
+};
 
 }  // namespace velmora

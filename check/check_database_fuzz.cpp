@@ -4,9 +4,9 @@
 #include <sstream>
 #include <string_view>
 
+#include "check/check_command.h"
 #include "check/findings.h"
 #include "check/samples.h"
-#include "check/silent_streams.h"
 #include "phrases/loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
