@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <unordered_map>
 
 #include "phrases/macro_walk.h"
 
@@ -26,36 +25,50 @@ int category_index(const PhraseDatabase& db, const Category* category) {
 }
 
 CategoryGraph build_category_graph(const PhraseDatabase& db) {
-  // Data names the same few categories again and again: each name is looked up once.
-  std::unordered_map<std::string_view, int> looked_up;
-  auto lookup = [&](std::string_view name) {
-    const auto [at, added] = looked_up.try_emplace(name, kNoCategory);
-    if (added) at->second = category_index(db, find_category(db, name));
-    return at->second;
-  };
   CategoryGraph graph;
-  graph.lines.resize(db.categories.size());
-  for (std::size_t c = 0; c < db.categories.size(); ++c) {
-    for (std::string_view line : db.categories[c].lines) {
-      const MacroScan scan = scan_macros(line);
-      LineShape shape;
-      shape.text_length = scan.text_length;
-      for (std::string_view name : scan.macros) shape.targets.push_back(lookup(name));
-      graph.lines[c].push_back(std::move(shape));
+  graph.line_begin.reserve(db.categories.size() + 1);
+  graph.line_begin.push_back(0);
+  for (const Category& category : db.categories)
+    graph.line_begin.push_back(graph.line_begin.back() + static_cast<std::uint32_t>(category.lines.size()));
+  const std::size_t lines = graph.line_begin.back();
+  graph.target_begin.reserve(lines + 1);
+  graph.text_length.reserve(lines);
+  graph.unclosed.reserve(lines);
+  graph.target_begin.push_back(0);
+  for (const Category& category : db.categories) {
+    for (std::string_view line : category.lines) {
+      std::uint32_t text_length = 0;
+      bool unclosed = false;
+      walk_macros(
+          line,
+          [&](std::string_view text) {
+            text_length += static_cast<std::uint32_t>(text.size());
+            unclosed |= text.front() == '@';
+          },
+          [&](std::string_view name) {
+            graph.targets.push_back(category_index(db, find_category(db, name)));
+          });
+      graph.text_length.push_back(text_length);
+      graph.unclosed.push_back(unclosed);
+      graph.target_begin.push_back(static_cast<std::uint32_t>(graph.targets.size()));
     }
   }
   return graph;
 }
 
-std::vector<std::vector<int>> category_edges(const PhraseDatabase& db, const CategoryGraph& graph) {
-  std::vector<std::vector<int>> edges(graph.lines.size());
-  for (std::size_t c = 0; c < graph.lines.size(); ++c) {
-    for (const LineShape& shape : graph.lines[c])
-      for (int target : shape.targets)
-        if (target != kNoCategory && !db.categories[static_cast<std::size_t>(target)].lines.empty())
-          edges[c].push_back(target);
-    std::sort(edges[c].begin(), edges[c].end());
-    edges[c].erase(std::unique(edges[c].begin(), edges[c].end()), edges[c].end());
+Edges category_edges(const CategoryGraph& graph) {
+  Edges edges;
+  edges.begin.reserve(graph.categories() + 1);
+  edges.begin.push_back(0);
+  for (std::size_t c = 0; c < graph.categories(); ++c) {
+    const std::size_t first = edges.to.size();
+    for (std::uint32_t l = graph.line_begin[c]; l < graph.line_begin[c + 1]; ++l)
+      for (int target : graph.targets_of(l))
+        if (graph.has_lines(target)) edges.to.push_back(target);
+    std::sort(edges.to.begin() + static_cast<std::ptrdiff_t>(first), edges.to.end());
+    edges.to.erase(std::unique(edges.to.begin() + static_cast<std::ptrdiff_t>(first), edges.to.end()),
+                   edges.to.end());
+    edges.begin.push_back(static_cast<std::uint32_t>(edges.to.size()));
   }
   return edges;
 }
@@ -64,8 +77,8 @@ int phrase_line_number(const Category& category, std::size_t k) {
   return k < category.line_numbers.size() ? category.line_numbers[k] : category.header_line;
 }
 
-Components strongly_connected_components(const std::vector<std::vector<int>>& edges) {
-  const std::size_t n = edges.size();
+Components strongly_connected_components(const Edges& edges) {
+  const std::size_t n = edges.begin.size() - 1;
   constexpr int kUnvisited = -1;
   std::vector<int> index(n, kUnvisited), low(n, 0);
   std::vector<bool> on_stack(n, false);
@@ -90,9 +103,9 @@ Components strongly_connected_components(const std::vector<std::vector<int>>& ed
       // By value and index: the push_back below may move the frames.
       const auto v = static_cast<std::size_t>(frames.back().node);
       const std::size_t next_edge = frames.back().next_edge;
-      if (next_edge < edges[v].size()) {
+      if (next_edge < edges.of(v).size()) {
         ++frames.back().next_edge;
-        const auto w = static_cast<std::size_t>(edges[v][next_edge]);
+        const auto w = static_cast<std::size_t>(edges.of(v)[next_edge]);
         if (index[w] == kUnvisited) {
           index[w] = low[w] = next_index++;
           stack.push_back(static_cast<int>(w));
@@ -127,7 +140,7 @@ Components strongly_connected_components(const std::vector<std::vector<int>>& ed
   result.cyclic.assign(sizes.size(), false);
   for (std::size_t c = 0; c < sizes.size(); ++c) result.cyclic[c] = sizes[c] > 1;
   for (std::size_t v = 0; v < n; ++v)
-    for (int w : edges[v])
+    for (int w : edges.of(v))
       if (static_cast<std::size_t>(w) == v) result.cyclic[static_cast<std::size_t>(result.of[v])] = true;
   return result;
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -20,19 +22,37 @@ struct MacroScan {
 
 MacroScan scan_macros(std::string_view line);
 
-struct LineShape {
-  std::size_t text_length = 0;
-  std::vector<int> targets;  // per macro met, the category lookup gives, or kNoCategory
-};
-
+// Every line of the database numbered in file order, in flat arrays so that a graph costs a few bytes
+// per line and macro: category c's lines are line_begin[c] to line_begin[c + 1] - 1.
 struct CategoryGraph {
-  std::vector<std::vector<LineShape>> lines;  // [category][line]
+  std::vector<std::uint32_t> line_begin;    // per category, and the number of lines at the end
+  std::vector<std::uint32_t> target_begin;  // per line, into targets, and the number of targets at the end
+  std::vector<std::uint32_t> text_length;   // per line: characters copied as they stand
+  std::vector<bool> unclosed;               // per line: its last "@" has no closing "@"
+  std::vector<int> targets;                 // per macro met, the category lookup gives, or kNoCategory
+
+  std::size_t categories() const { return line_begin.size() - 1; }
+  std::size_t lines_of(std::size_t c) const { return line_begin[c + 1] - line_begin[c]; }
+  bool has_lines(int c) const { return c != kNoCategory && lines_of(static_cast<std::size_t>(c)) > 0; }
+  std::span<const int> targets_of(std::size_t line) const {
+    return std::span<const int>(targets).subspan(target_begin[line],
+                                                 target_begin[line + 1] - target_begin[line]);
+  }
 };
 
 CategoryGraph build_category_graph(const PhraseDatabase& db);
 
+// A directed graph of categories as lists of successors: node c's are to[begin[c]] to to[begin[c + 1] - 1].
+struct Edges {
+  std::vector<std::uint32_t> begin;
+  std::vector<int> to;
+  std::span<const int> of(std::size_t c) const {
+    return std::span<const int>(to).subspan(begin[c], begin[c + 1] - begin[c]);
+  }
+};
+
 // The categories a category's lines lead to that have lines of their own, each once.
-std::vector<std::vector<int>> category_edges(const PhraseDatabase& db, const CategoryGraph& graph);
+Edges category_edges(const CategoryGraph& graph);
 
 // The index of a category of db, or kNoCategory for nullptr.
 int category_index(const PhraseDatabase& db, const Category* category);
@@ -40,7 +60,8 @@ int category_index(const PhraseDatabase& db, const Category* category);
 // The file line of the category's line k (its header's when the loader kept none).
 int phrase_line_number(const Category& category, std::size_t k);
 
-// Strongly connected components of a directed graph given as lists of successors.
+// Strongly connected components, numbered so that every edge leads to a component of the same or a
+// lower number (the components a component leads to come first).
 struct Components {
   std::vector<int> of;  // component number of each node
   std::vector<bool>
@@ -48,6 +69,6 @@ struct Components {
 };
 
 // Iterative, so a chain of any length cannot exhaust the stack.
-Components strongly_connected_components(const std::vector<std::vector<int>>& edges);
+Components strongly_connected_components(const Edges& edges);
 
 }  // namespace velmora

@@ -1,16 +1,15 @@
 #include "check/findings.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <string_view>
+#include <unordered_map>
 
-#include "check/category_graph.h"
 #include "check/name_match.h"
 #include "phrases/expand.h"
+#include "phrases/macro_walk.h"
 #include "text/random.h"
 #include "text/text_format.h"
 
@@ -28,31 +27,41 @@ bool looks_like_comment(std::string_view line) {
   return first != 0 && first != std::string_view::npos && line[first] == ';';
 }
 
-void check_macros(const PhraseDatabase& db, std::string_view line, int line_number, Diagnostics& out) {
-  const MacroScan scan = scan_macros(line);
+// The line's macros whose targets are kNoCategory, each name once, with the name probably meant.
+void report_unmatched(std::string_view line, std::span<const int> targets, int line_number,
+                      NearestNames& names, Diagnostics& out) {
   std::vector<std::string_view> reported;
-  for (std::string_view name : scan.macros) {
-    if (find_category(db, name) != nullptr) continue;
-    if (std::find(reported.begin(), reported.end(), name) != reported.end()) continue;
-    reported.push_back(name);
-    const Category* nearest = nearest_category(db, name);
-    out.push_back({line_number, nearest == nullptr
-                                    ? format_text("macro \"@%s@\" names no category", {name})
-                                    : format_text("macro \"@%s@\" names no category; did you mean \"%s\"?",
-                                                  {name, nearest->name})});
-  }
-  if (scan.unclosed) out.push_back({line_number, "\"@\" with no closing \"@\""});
+  std::size_t macro = 0;
+  walk_macros(
+      line, [](std::string_view) {},
+      [&](std::string_view name) {
+        if (targets[macro++] != kNoCategory) return;
+        if (std::find(reported.begin(), reported.end(), name) != reported.end()) return;
+        reported.push_back(name);
+        const Category* nearest = names.nearest(name);
+        out.push_back(
+            {line_number, nearest == nullptr
+                              ? format_text("macro \"@%s@\" names no category", {name})
+                              : format_text("macro \"@%s@\" names no category; did you mean \"%s\"?",
+                                            {name, nearest->name})});
+      });
 }
 
-void check_lines(const PhraseDatabase& db, Diagnostics& out) {
-  for (const Category& category : db.categories) {
+void check_lines(const PhraseDatabase& db, const CategoryGraph& graph, Diagnostics& out) {
+  NearestNames names(db);
+  for (std::size_t c = 0; c < db.categories.size(); ++c) {
+    const Category& category = db.categories[c];
     for (std::size_t k = 0; k < category.lines.size(); ++k) {
       const std::string_view line = category.lines[k];
+      const std::size_t l = graph.line_begin[c] + k;
       const int line_number = phrase_line_number(category, k);
       if (looks_like_comment(line))
         out.push_back(
             {line_number, "line begins with a space before \";\": it is a phrase line, not a comment"});
-      check_macros(db, line, line_number, out);
+      const std::span<const int> targets = graph.targets_of(l);
+      if (std::find(targets.begin(), targets.end(), kNoCategory) != targets.end())
+        report_unmatched(line, targets, line_number, names, out);
+      if (graph.unclosed[l]) out.push_back({line_number, "\"@\" with no closing \"@\""});
     }
   }
 }
@@ -62,23 +71,23 @@ void check_lines(const PhraseDatabase& db, Diagnostics& out) {
 // What the level templates can lead to, through any number of macros; an empty category is reached
 // too, though nothing leads on from it.
 std::vector<bool> reached_from_templates(const CategoryGraph& graph) {
-  std::vector<bool> reached(graph.lines.size(), false);
+  std::vector<bool> reached(graph.categories(), false);
   std::vector<int> todo;
-  auto reach = [&](int target) {
-    if (target == kNoCategory || reached[static_cast<std::size_t>(target)]) return;
-    reached[static_cast<std::size_t>(target)] = true;
-    todo.push_back(target);
+  auto reach_from = [&](std::uint32_t line) {
+    for (int target : graph.targets_of(line)) {
+      if (target == kNoCategory || reached[static_cast<std::size_t>(target)]) continue;
+      reached[static_cast<std::size_t>(target)] = true;
+      todo.push_back(target);
+    }
   };
-  if (!graph.lines.empty()) {
-    const std::size_t templates = std::min<std::size_t>(kLevelTemplates, graph.lines[0].size());
-    for (std::size_t k = 0; k < templates; ++k)
-      for (int target : graph.lines[0][k].targets) reach(target);
+  if (graph.categories() > 0) {
+    const std::size_t templates = std::min<std::size_t>(kLevelTemplates, graph.lines_of(0));
+    for (std::uint32_t l = 0; l < templates; ++l) reach_from(l);
   }
   while (!todo.empty()) {
     const auto c = static_cast<std::size_t>(todo.back());
     todo.pop_back();
-    for (const LineShape& shape : graph.lines[c])
-      for (int target : shape.targets) reach(target);
+    for (std::uint32_t l = graph.line_begin[c]; l < graph.line_begin[c + 1]; ++l) reach_from(l);
   }
   return reached;
 }
@@ -86,85 +95,80 @@ std::vector<bool> reached_from_templates(const CategoryGraph& graph) {
 // A category can end when one of its lines leads only to categories that can end, to empty ones or to
 // none. Worked out from the lines that end at once, so each macro is looked at a bounded number of times.
 std::vector<bool> can_end(const CategoryGraph& graph) {
-  struct LineRef {
-    std::size_t category, line;
-  };
-  const std::size_t n = graph.lines.size();
-  std::vector<std::vector<std::size_t>> waiting(n);  // per category, the lines still waiting for it
-  std::vector<std::vector<LineRef>> waiters(n);      // per category, every line whose macros name it
+  const std::size_t n = graph.categories();
+  const std::size_t lines = graph.line_begin[n];
+  std::vector<std::uint32_t> waiting(lines, 0);  // per line, the macros still waiting for their category
+  // Per category, every line whose macros name it (once per macro): waiter_line[waiter_begin[c]...].
+  std::vector<std::uint32_t> waiter_begin(n + 1, 0);
+  for (std::uint32_t l = 0; l < lines; ++l)
+    for (int t : graph.targets_of(l))
+      if (graph.has_lines(t)) ++waiter_begin[static_cast<std::size_t>(t)];
+  for (std::size_t c = 1; c <= n; ++c) waiter_begin[c] += waiter_begin[c - 1];
+  std::vector<std::uint32_t> waiter_line(waiter_begin[n]);
+  for (std::uint32_t l = lines; l-- > 0;)
+    for (int t : graph.targets_of(l))
+      if (graph.has_lines(t)) {
+        waiter_line[--waiter_begin[static_cast<std::size_t>(t)]] = l;
+        ++waiting[l];
+      }
   std::vector<bool> ends(n, false);
   std::vector<std::size_t> todo;
-  auto mark = [&](std::size_t c) {
+  auto mark_line_ended = [&](std::uint32_t l) {
+    const auto c = static_cast<std::size_t>(
+        std::upper_bound(graph.line_begin.begin(), graph.line_begin.end(), l) - graph.line_begin.begin() - 1);
     if (ends[c]) return;
     ends[c] = true;
     todo.push_back(c);
   };
-  for (std::size_t c = 0; c < n; ++c) {
-    waiting[c].assign(graph.lines[c].size(), 0);
-    for (std::size_t k = 0; k < graph.lines[c].size(); ++k) {
-      for (int t : graph.lines[c][k].targets) {
-        if (t == kNoCategory || graph.lines[static_cast<std::size_t>(t)].empty()) continue;
-        ++waiting[c][k];
-        waiters[static_cast<std::size_t>(t)].push_back({c, k});
-      }
-      if (waiting[c][k] == 0) mark(c);
-    }
-  }
+  for (std::uint32_t l = 0; l < lines; ++l)
+    if (waiting[l] == 0) mark_line_ended(l);
   while (!todo.empty()) {
     const std::size_t t = todo.back();
     todo.pop_back();
-    for (const LineRef& ref : waiters[t])
-      if (--waiting[ref.category][ref.line] == 0) mark(ref.category);
+    for (std::uint32_t w = waiter_begin[t]; w < waiter_begin[t + 1]; ++w)
+      if (--waiting[waiter_line[w]] == 0) mark_line_ended(waiter_line[w]);
   }
   return ends;
 }
 
 // The categories that cannot end and lead back to themselves; those that cannot end only because they
 // lead into such a cycle are left out, since mending the cycle mends them.
-std::vector<bool> endless_cycles(const PhraseDatabase& db, const CategoryGraph& graph) {
+std::vector<bool> endless_cycles(const CategoryGraph& graph) {
   const std::vector<bool> ends = can_end(graph);
-  std::vector<std::vector<int>> edges = category_edges(db, graph);
-  for (std::size_t c = 0; c < edges.size(); ++c) {
-    if (ends[c]) edges[c].clear();
-    std::erase_if(edges[c], [&](int t) { return ends[static_cast<std::size_t>(t)]; });
+  const Edges all = category_edges(graph);
+  Edges endless_edges;
+  endless_edges.begin.push_back(0);
+  for (std::size_t c = 0; c < graph.categories(); ++c) {
+    if (!ends[c])
+      for (int t : all.of(c))
+        if (!ends[static_cast<std::size_t>(t)]) endless_edges.to.push_back(t);
+    endless_edges.begin.push_back(static_cast<std::uint32_t>(endless_edges.to.size()));
   }
-  const Components components = strongly_connected_components(edges);
-  std::vector<bool> endless(edges.size(), false);
-  for (std::size_t c = 0; c < edges.size(); ++c)
+  const Components components = strongly_connected_components(endless_edges);
+  std::vector<bool> endless(graph.categories(), false);
+  for (std::size_t c = 0; c < graph.categories(); ++c)
     endless[c] =
-        !ends[c] && !graph.lines[c].empty() && components.cyclic[static_cast<std::size_t>(components.of[c])];
+        !ends[c] && graph.lines_of(c) > 0 && components.cyclic[static_cast<std::size_t>(components.of[c])];
   return endless;
 }
 
-std::vector<bool> named_by_a_macro(const CategoryGraph& graph) {
-  std::vector<bool> named(graph.lines.size(), false);
-  for (const auto& lines : graph.lines)
-    for (const LineShape& shape : lines)
-      for (int target : shape.targets)
-        if (target != kNoCategory) named[static_cast<std::size_t>(target)] = true;
-  return named;
-}
-
 void check_categories(const PhraseDatabase& db, const CategoryGraph& graph, Diagnostics& out) {
-  const std::vector<bool> reached = reached_from_templates(graph);
-  const std::vector<bool> endless = endless_cycles(db, graph);
-  const std::vector<bool> named = named_by_a_macro(graph);
+  const CategoryFlaws flaws = category_flaws(db, graph);
   for (std::size_t c = 0; c < db.categories.size(); ++c) {
     const Category& category = db.categories[c];
     const int line = category.header_line;
-    const Category* takes_its_name = find_category(db, category.name);
-    if (takes_its_name != &category) {
+    if (flaws.hidden[c]) {
       out.push_back(
           {line, format_text("category \"%s\" is never reached: the one at line %d has the same name",
-                             {category.name, takes_its_name->header_line})});
-    } else if (c != 0 && !reached[c]) {
+                             {category.name, find_category(db, category.name)->header_line})});
+    } else if (flaws.unreached[c]) {
       out.push_back(
           {line, format_text("category \"%s\" is not reached from any level template", {category.name})});
     }
-    if (endless[c])
+    if (flaws.endless[c])
       out.push_back(
           {line, format_text("category \"%s\" can only expand into itself without end", {category.name})});
-    if (named[c] && category.lines.empty())
+    if (flaws.empty_but_named[c])
       out.push_back({line, format_text("category \"%s\" has no lines, so the macros naming it give nothing",
                                        {category.name})});
   }
@@ -188,15 +192,36 @@ struct Longest {
   }
 };
 
-// Longest expansions of categories reached at each nesting depth, ignoring the message bound; depth
-// limits them even through cycles, as it does expansion.
+// Longest expansions of categories met at nesting depths 1 and 2, ignoring the message bound; depth
+// limits them even through cycles, as it does expansion. A category whose deepest chain of macros ends
+// within the bound from a depth has one longest expansion from every depth up to it; only the others
+// are worked out depth by depth, from the deepest up, two depths of figures at a time.
 class LongestTable {
  public:
-  explicit LongestTable(const CategoryGraph& graph) : graph_(graph), memo_(graph.lines.size()) {}
+  LongestTable(const CategoryGraph& graph, const Components& components) : graph_(graph) {
+    const std::size_t n = graph.categories();
+    find_levels_and_plateaus(components);
+    // The categories by levels, most first: those worked out at a depth are a prefix.
+    std::vector<std::uint32_t> order(n);
+    for (std::uint32_t c = 0; c < n; ++c) order[c] = c;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return levels_[a] > levels_[b]; });
+    next_.assign(n, Longest{});
+    at_depth_.assign(n, Longest{});
+    std::size_t prefix = n;
+    for (int depth = kMaxMacroDepth; depth >= 2; --depth) {
+      while (prefix > 0 && plateau_holds(static_cast<int>(order[prefix - 1]), depth)) --prefix;
+      next_.swap(at_depth_);
+      for (std::size_t i = 0; i < prefix; ++i)
+        at_depth_[order[i]] = from_lines(order[i], [&](int t) { return of_category(t, depth + 1, next_); });
+    }
+    next_.clear();
+    next_.shrink_to_fit();
+  }
 
-  Longest of_line(const LineShape& shape, int depth) {
-    Longest sum{shape.text_length, 0};
-    for (int target : shape.targets) {
+  Longest of_line(std::uint32_t line, int depth) {
+    Longest sum{graph_.text_length[line], 0};
+    for (int target : graph_.targets_of(line)) {
       const Longest part = of_category(target, depth + 1);
       sum.length = add(sum.length, part.length);
       sum.macros = add(sum.macros, part.macros);
@@ -204,26 +229,81 @@ class LongestTable {
     return sum;
   }
 
+  // For depth 1 or 2 only: what the table keeps.
   Longest of_category(int category, int depth) {
-    if (depth > kMaxMacroDepth || category == kNoCategory) return {};
-    const auto c = static_cast<std::size_t>(category);
-    if (graph_.lines[c].empty()) return {};
-    std::optional<Longest>& known = memo_[c][static_cast<std::size_t>(depth)];
-    if (!known) {
-      Longest best;
-      for (const LineShape& shape : graph_.lines[c]) {
-        const Longest candidate = of_line(shape, depth);
-        if (candidate.longer_than(best)) best = candidate;
-      }
-      best.macros = add(best.macros, 1);
-      known = best;
-    }
-    return *known;
+    if (depth == 2 || category == kNoCategory || plateau_holds(category, depth))
+      return of_category(category, depth, at_depth_);
+    const auto [at, added] = at_depth_1_.try_emplace(category);
+    if (added)
+      at->second = from_lines(static_cast<std::size_t>(category), [&](int t) { return of_category(t, 2); });
+    return at->second;
   }
 
  private:
+  // Levels of nesting of the deepest expansion, up to kCapped (endless in a cycle).
+  static constexpr std::uint8_t kCapped = kMaxMacroDepth + 2;
+
+  bool plateau_holds(int category, int depth) const {
+    return levels_[static_cast<std::size_t>(category)] + depth <= kMaxMacroDepth + 1;
+  }
+
+  // The category's figure, the figures of the categories its macros name read through part.
+  template <class Part>
+  Longest from_lines(std::size_t c, Part part) const {
+    Longest best;
+    for (std::uint32_t l = graph_.line_begin[c]; l < graph_.line_begin[c + 1]; ++l) {
+      Longest sum{graph_.text_length[l], 0};
+      for (int target : graph_.targets_of(l)) {
+        const Longest p = part(target);
+        sum.length = add(sum.length, p.length);
+        sum.macros = add(sum.macros, p.macros);
+      }
+      if (sum.longer_than(best)) best = sum;
+    }
+    best.macros = add(best.macros, 1);
+    return best;
+  }
+
+  // figures holds depth's figures for the categories not on their plateau there.
+  Longest of_category(int category, int depth, const std::vector<Longest>& figures) const {
+    if (depth > kMaxMacroDepth || !graph_.has_lines(category)) return {};
+    const auto c = static_cast<std::size_t>(category);
+    return plateau_holds(category, depth) ? plateau_[c] : figures[c];
+  }
+
+  // Components come sinks first, so every category a category leads to is done before it.
+  void find_levels_and_plateaus(const Components& components) {
+    const std::size_t n = graph_.categories();
+    levels_.assign(n, 0);
+    plateau_.assign(n, Longest{});
+    std::vector<std::uint32_t> by_component(n);
+    for (std::uint32_t c = 0; c < n; ++c) by_component[c] = c;
+    std::stable_sort(by_component.begin(), by_component.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return components.of[a] < components.of[b]; });
+    for (std::uint32_t c : by_component) {
+      if (graph_.lines_of(c) == 0) continue;
+      if (components.cyclic[static_cast<std::size_t>(components.of[c])]) {
+        levels_[c] = kCapped;
+        continue;
+      }
+      int deepest = 0;
+      for (std::uint32_t l = graph_.line_begin[c]; l < graph_.line_begin[c + 1]; ++l)
+        for (int t : graph_.targets_of(l))
+          if (graph_.has_lines(t)) deepest = std::max<int>(deepest, levels_[static_cast<std::size_t>(t)]);
+      levels_[c] = static_cast<std::uint8_t>(std::min<int>(kCapped, deepest + 1));
+      if (levels_[c] < kCapped)
+        plateau_[c] = from_lines(c, [&](int t) {
+          return graph_.has_lines(t) ? plateau_[static_cast<std::size_t>(t)] : Longest{};
+        });
+    }
+  }
+
   const CategoryGraph& graph_;
-  std::vector<std::array<std::optional<Longest>, kMaxMacroDepth + 1>> memo_;
+  std::vector<std::uint8_t> levels_;
+  std::vector<Longest> plateau_;   // the longest from any depth where the plateau holds
+  std::vector<Longest> at_depth_;  // depth 2's figures, where the plateau does not hold
+  std::vector<Longest> next_;
+  std::unordered_map<int, Longest> at_depth_1_;  // the few categories that level templates name
 };
 
 // One drawn expansion, measured: the same nesting and macro bounds as expansion, no message bound.
@@ -233,26 +313,26 @@ struct MeasuredExpansion {
   std::uint64_t length = 0;
   int macros = 0;
 
-  void line(const LineShape& shape, int depth) {
-    length += shape.text_length;
-    for (int target : shape.targets) macro(target, depth + 1);
+  void line(std::uint32_t l, int depth) {
+    length += graph.text_length[l];
+    for (int target : graph.targets_of(l)) macro(target, depth + 1);
   }
 
   void macro(int category, int depth) {
-    if (depth > kMaxMacroDepth || category == kNoCategory) return;
-    const auto& lines = graph.lines[static_cast<std::size_t>(category)];
-    if (lines.empty() || ++macros > kMaxMacros) return;
-    const auto n = static_cast<int>(lines.size());
-    line(lines[static_cast<std::size_t>(random.next() % n)], depth);
+    if (depth > kMaxMacroDepth || !graph.has_lines(category)) return;
+    if (++macros > kMaxMacros) return;
+    const auto c = static_cast<std::size_t>(category);
+    const auto n = static_cast<int>(graph.lines_of(c));
+    line(graph.line_begin[c] + static_cast<std::uint32_t>(random.next() % n), depth);
   }
 };
 
-std::uint64_t longest_sampled(const CategoryGraph& graph, const LineShape& shape, int depth) {
+std::uint64_t longest_sampled(const CategoryGraph& graph, std::uint32_t line, int depth) {
   SeededRandom random(1);
   std::uint64_t longest = 0;
   for (int i = 0; i < kLengthSamples; ++i) {
     MeasuredExpansion expansion{graph, random};
-    expansion.line(shape, depth);
+    expansion.line(line, depth);
     longest = std::max(longest, expansion.length);
   }
   return longest;
@@ -267,17 +347,18 @@ int as_int(std::uint64_t n) {
 // bound where that is exact, else the longest of kLengthSamples drawn expansions (a fixed seed, so a
 // file always gets the same report).
 void check_expansion_lengths(const PhraseDatabase& db, const CategoryGraph& graph, Diagnostics& out) {
-  LongestTable table(graph);
-  const Components components = strongly_connected_components(category_edges(db, graph));
-  for (std::size_t c = 0; c < graph.lines.size(); ++c) {
+  const Components components = strongly_connected_components(category_edges(graph));
+  LongestTable table(graph, components);
+  for (std::size_t c = 0; c < graph.categories(); ++c) {
     const Category& category = db.categories[c];
-    for (std::size_t k = 0; k < graph.lines[c].size(); ++k) {
-      const LineShape& shape = graph.lines[c][k];
+    for (std::size_t k = 0; k < graph.lines_of(c); ++k) {
+      const std::uint32_t l = graph.line_begin[c] + static_cast<std::uint32_t>(k);
       // A level template starts a message; any other line starts inside at least one macro.
       const int depth = c == 0 && k < kLevelTemplates ? 0 : 1;
-      const Longest longest = table.of_line(shape, depth);
+      const Longest longest = table.of_line(l, depth);
       if (longest.length <= kMaxMessage) continue;
-      const bool a_part_is_too_long = std::any_of(shape.targets.begin(), shape.targets.end(), [&](int t) {
+      const std::span<const int> targets = graph.targets_of(l);
+      const bool a_part_is_too_long = std::any_of(targets.begin(), targets.end(), [&](int t) {
         return t != kNoCategory && components.of[static_cast<std::size_t>(t)] != components.of[c] &&
                table.of_category(t, depth + 1).length > kMaxMessage;
       });
@@ -288,7 +369,7 @@ void check_expansion_lengths(const PhraseDatabase& db, const CategoryGraph& grap
                                          {as_int(longest.length), static_cast<int>(kMaxMessage)})});
         continue;
       }
-      const std::uint64_t sampled = longest_sampled(graph, shape, depth);
+      const std::uint64_t sampled = longest_sampled(graph, l, depth);
       if (sampled > kMaxMessage)
         out.push_back({line, format_text("expansion reached %d characters in %d samples; a message holds %d",
                                          {as_int(sampled), kLengthSamples, static_cast<int>(kMaxMessage)})});
@@ -298,10 +379,29 @@ void check_expansion_lengths(const PhraseDatabase& db, const CategoryGraph& grap
 
 }  // namespace
 
+CategoryFlaws category_flaws(const PhraseDatabase& db, const CategoryGraph& graph) {
+  const std::size_t n = graph.categories();
+  CategoryFlaws flaws;
+  flaws.hidden.assign(n, false);
+  flaws.unreached = reached_from_templates(graph);
+  flaws.unreached.flip();
+  flaws.endless = endless_cycles(graph);
+  flaws.empty_but_named.assign(n, false);
+  for (int target : graph.targets)
+    if (target != kNoCategory && graph.lines_of(static_cast<std::size_t>(target)) == 0)
+      flaws.empty_but_named[static_cast<std::size_t>(target)] = true;
+  for (std::size_t c = 0; c < n; ++c) {
+    flaws.hidden[c] = find_category(db, db.categories[c].name) != &db.categories[c];
+    // The templates' category is where expansion starts, reached or not; a hidden one is reported so.
+    if (c == 0 || flaws.hidden[c]) flaws.unreached[c] = false;
+  }
+  return flaws;
+}
+
 Diagnostics check_database(const PhraseDatabase& db) {
   Diagnostics found;
   const CategoryGraph graph = build_category_graph(db);
-  check_lines(db, found);
+  check_lines(db, graph, found);
   check_categories(db, graph, found);
   check_expansion_lengths(db, graph, found);
   std::stable_sort(found.begin(), found.end(),

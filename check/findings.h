@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "check/category_graph.h"
 #include "phrases/phrase_database.h"
 
 namespace velmora {
@@ -15,6 +16,16 @@ struct Diagnostic {
 };
 
 using Diagnostics = std::vector<Diagnostic>;
+
+// What the warnings say of each category, one flag per category.
+struct CategoryFlaws {
+  std::vector<bool> hidden;           // an earlier category has its name
+  std::vector<bool> unreached;        // no level template leads to it
+  std::vector<bool> endless;          // it can only expand into itself
+  std::vector<bool> empty_but_named;  // a macro names it but it has no lines
+};
+
+CategoryFlaws category_flaws(const PhraseDatabase& db, const CategoryGraph& graph);
 
 // Everything found in db, in file line order.
 Diagnostics check_database(const PhraseDatabase& db);
