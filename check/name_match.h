@@ -9,27 +9,36 @@
 
 namespace velmora {
 
-// Indexes the names of a database at the first question, so that each question costs the same
-// however many categories there are.
+// Indexes the names of a database at the first question that needs it, so that each question costs
+// about the same however many categories there are.
 class NearestNames {
  public:
   explicit NearestNames(const PhraseDatabase& db) : db_(db) {}
 
-  // The first category whose name equals name once letter case is ignored for every code page 437
-  // letter that has two cases (Ä and ä as well as A and a) and spaces are left out; nullptr if none.
+  // With letter case ignored for every code page 437 letter that has two cases (Ä and ä as well as A
+  // and a): the first category whose name equals name once spaces are left out, else the category
+  // nearest to it by edit distance (letters inserted, left out or changed), at most two edits for a
+  // name of six characters or more, one for three to five and none below, the first in file order
+  // among equally near ones; nullptr if none.
   const Category* nearest(std::string_view name);
 
  private:
-  // Category numbers grouped by the hash of a key: bucket b's are number[begin[b]] to number[begin[b + 1] -
-  // 1].
+  // Category numbers grouped by a 32-bit hash of a key: bucket b's are number[begin[b]] to
+  // number[begin[b + 1] - 1], in file order, each with the top byte of its hash in check.
   struct Buckets {
     std::vector<std::uint32_t> begin;
     std::vector<std::uint32_t> number;
+    std::vector<std::uint8_t> check;
   };
 
+  void index_near_names();
+
   const PhraseDatabase& db_;
-  bool indexed_ = false;
-  Buckets loose_;  // by the name with case folded and spaces left out
+  bool loose_indexed_ = false;
+  bool near_indexed_ = false;
+  Buckets loose_;        // by the name with case folded and spaces left out
+  Buckets short_names_;  // by every form of a short name with up to two characters left out
+  Buckets long_thirds_;  // by the length of a long name, a third's number and its text
 };
 
 }  // namespace velmora

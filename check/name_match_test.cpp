@@ -1,0 +1,132 @@
+#include "check/name_match.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "phrases/loader.h"
+#include "phrases/phrase_test_support.h"
+#include "text/random.h"
+
+namespace velmora {
+namespace {
+
+// A database of the given category names, one line each, after the templates.
+PhraseDatabase with_categories(const std::vector<std::string>& names) {
+  std::string text = "K=" + std::to_string(names.size() + 1) + "\nTASOT=10\n" + phrase_test::ten_templates();
+  for (const std::string& name : names) text += name + "=1\nx\n";
+  return phrase_test::load_valid(text);
+}
+
+std::string suggestion(const PhraseDatabase& db, const std::string& name) {
+  NearestNames names(db);
+  const Category* nearest = names.nearest(name);
+  return nearest == nullptr ? "(none)" : nearest->name;
+}
+
+TEST(NearestNames, Suggestions) {
+  const std::string long_name = "PITKAN_NIMEN_KATEGORIA_JOSSA_ON_PALJON";  // 38 characters
+  std::vector<std::string> names = {"KYSYMYS", "TERVEHDYS ", "s\x84\x84", "AB",      "ABC",
+                                    "LAUSE",   "LAUSEET",    "lause",     long_name, "AIKA"};
+  // Far from every case, so that the index has many buckets and a probe in the wrong one finds nothing.
+  for (int i = 0; i < 3000; ++i)
+    names.push_back((i % 2 ? "QZ" : "QZ_FILLER_QWERTY_") + std::to_string(i * 7919 % 100000) + "WQ");
+  const PhraseDatabase db = with_categories(names);
+  const struct {
+    std::string macro, want;
+  } cases[] = {
+      {"KYSYMSY", "KYSYMYS"},        // two neighbours swapped: two edits
+      {"kysymys ", "KYSYMYS"},       // a space added, case of A-Z
+      {"KYSMYS", "KYSYMYS"},         // a letter left out
+      {"KYYSYMYS", "KYSYMYS"},       // a letter added
+      {"KXSXMYS", "KYSYMYS"},        // two letters changed
+      {"KXSXMXS", "(none)"},         // three
+      {"TERVEHDYS", "TERVEHDYS "},   // only a space differs
+      {"TER VEHDYS", "TERVEHDYS "},  // spaces left out first
+      {"S\x8e\x8e", "s\x84\x84"},    // case beyond A-Z is no edit
+      {"LAUSF", "LAUSE"},            // the first of a name in file order; "lause" hides nothing here
+      {"LAUSEE", "LAUSE"},           // one edit from LAUSE beats two from LAUSEET
+      {"ABD", "AB"},                 // three characters: one edit; AB and ABC as near, AB first
+      {"AXD", "(none)"},             // ... and no more
+      {"X", "(none)"},               // one or two characters: no edit at all
+      {"AC", "(none)"},
+      {"AIK", "AIKA"},
+      {"PITKAN_NIMEN_KATEGORIA_JOSSA_ON_PALJ", long_name},      // long names: two left out at the end
+      {"PXTKAN_NIMEN_KATEGORIA_JOSSA_ON_PAXJON", long_name},    // two changed, far apart
+      {"PITKAN_NIMEN_KATEGORIAJOSSA_ON_PALJONN", long_name},    // one left out, one added
+      {"XXPITKAN_NIMEN_KATEGORIA_JOSSA_ON_PALJON", long_name},  // two added first: every third moved
+      {"ITKAN_NIMEN_KATEGORIA_JOSSA_ON_PALJONX", long_name},    // one left out first, one added last
+      {"PITKAN_NIMEN_KATEGORIA", "(none)"},
+      {"", "(none)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(suggestion(db, c.macro), c.want) << c.macro;
+}
+
+TEST(NearestNames, KysymysInTheShippedFile) {
+  phrase_test::RecordingStreams streams;
+  LoadError error;
+  const std::optional<PhraseDatabase> db =
+      load_phrase_database(VELMORA_SOURCE_DIR "/data/VELMORA.DAT", streams, error);
+  ASSERT_TRUE(db) << describe(error);
+  EXPECT_EQ(suggestion(*db, "KYSYMSY"), "KYSYMYS");
+}
+
+// Plain edit distance with the same case folding, for the names of this test (A-Z only).
+int distance(const std::string& a, const std::string& b) {
+  std::vector<int> row(b.size() + 1);
+  std::iota(row.begin(), row.end(), 0);
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    int diagonal = row[0];
+    row[0] = static_cast<int>(i);
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const int above = row[j];
+      row[j] = std::min(
+          {row[j] + 1, row[j - 1] + 1, diagonal + (std::toupper(a[i - 1]) != std::toupper(b[j - 1]))});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// The index finds what comparing against every name finds, for short names, long names and the
+// lengths between.
+TEST(NearestNames, AsComparingWithEveryName) {
+  SeededRandom random(5);
+  auto word = [&](std::size_t length) {
+    std::string w;
+    for (std::size_t i = 0; i < length; ++i) w += static_cast<char>("ABCab"[random.next() % 5]);
+    return w;
+  };
+  std::vector<std::string> names;
+  for (int i = 0; i < 150; ++i) {
+    std::string name = word(3 + random.next() % 20);
+    if (std::none_of(names.begin(), names.end(),
+                     [&](const std::string& n) { return distance(n, name) == 0; }))
+      names.push_back(name);
+  }
+  const PhraseDatabase db = with_categories(names);
+  NearestNames index(db);
+  for (int i = 0; i < 600; ++i) {
+    const std::string macro = word(1 + random.next() % 24);
+    const int edits = std::min<int>(2, static_cast<int>(macro.size() / 3));
+    std::string want = "(none)";
+    int best = edits + 1;
+    for (const std::string& name : names) {
+      const int d = distance(macro, name);
+      if (d < best) {
+        best = d;
+        want = name;
+      }
+    }
+    if (best == 0) continue;  // a name itself, found by lookup before any suggestion
+    const Category* got = index.nearest(macro);
+    EXPECT_EQ(got == nullptr ? "(none)" : got->name, want) << macro;
+  }
+}
+
+}  // namespace
+}  // namespace velmora
