@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "check/findings.h"
+#include "check/graph_dot.h"
 #include "check/samples.h"
 #include "phrases/loader.h"
 
@@ -16,9 +17,19 @@ constexpr const char* kProgram = "velmora-check: ";
 
 struct CheckOptions {
   int samples = 0;
+  std::optional<std::uint64_t> seed;
+  bool dot = false;
   std::vector<std::string> files;
   bool help = false;
+  bool version = false;
 };
+
+std::optional<std::uint64_t> seed_value(std::string_view text) {
+  std::uint64_t n = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return n;
+}
 
 std::optional<int> sample_count(std::string_view text) {
   int n = 0;
@@ -27,8 +38,11 @@ std::optional<int> sample_count(std::string_view text) {
   return n;
 }
 
-// Options may stand anywhere before "--"; "-" alone is a file name.
-std::optional<CheckOptions> parse_options(const std::vector<std::string>& args, std::string& problem) {
+// Options may stand anywhere before "--"; "-" alone is a file name. A malformed value of a long option
+// is a problem of one line (usage_too false).
+std::optional<CheckOptions> parse_options(const std::vector<std::string>& args, std::string& problem,
+                                          bool& usage_too) {
+  usage_too = true;
   CheckOptions options;
   bool only_files = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -42,6 +56,18 @@ std::optional<CheckOptions> parse_options(const std::vector<std::string>& args, 
       only_files = true;
     } else if (arg == "-h" || arg == "--help") {
       options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
+    } else if (arg == "--dot") {
+      options.dot = true;
+    } else if (arg.starts_with("--seed=")) {
+      options.seed = seed_value(std::string_view(arg).substr(7));
+      if (!options.seed) {
+        problem =
+            "--seed needs a decimal number from 0 to 18446744073709551615, not \"" + arg.substr(7) + "\"";
+        usage_too = false;
+        return std::nullopt;
+      }
     } else if (arg.starts_with("-s")) {
       std::string_view value = std::string_view(arg).substr(2);
       if (value.empty()) {
@@ -62,7 +88,11 @@ std::optional<CheckOptions> parse_options(const std::vector<std::string>& args, 
       return std::nullopt;
     }
   }
-  if (!options.help && options.files.empty()) {
+  if (options.dot && options.samples > 0) {
+    problem = "--dot writes the graph alone, without -s samples";
+    return std::nullopt;
+  }
+  if (!options.help && !options.version && options.files.empty()) {
     problem = "no FILE given";
     return std::nullopt;
   }
@@ -82,6 +112,10 @@ int check_file(const std::string& file, const CheckOptions& options, std::ostrea
     return kCheckFailed;
   }
   const Diagnostics found = check_database(*db);
+  if (options.dot) {
+    write_dot(out, *db);
+    return found.empty() ? kCheckClean : kCheckWarnings;
+  }
   // Findings quote data as glyphs in UTF-8 wherever they go, as the loader's messages do, so an
   // editor reading them gets readable names and no byte of data acts as a control code.
   for (const Diagnostic& d : found)
@@ -95,19 +129,24 @@ int check_file(const std::string& file, const CheckOptions& options, std::ostrea
 int check_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Random& random,
                bool utf8) {
   std::string problem;
-  const std::optional<CheckOptions> options = parse_options(args, problem);
+  bool usage_too = true;
+  const std::optional<CheckOptions> options = parse_options(args, problem, usage_too);
   if (!options) {
-    err << kProgram << problem << '\n' << kCheckUsageLine << '\n';
+    err << kProgram << problem << '\n';
+    if (usage_too) err << kCheckUsageLine << '\n';
     return kCheckFailed;
   }
-  if (options->help) {
-    out << kCheckUsageLine << '\n';
+  if (options->help || options->version) {
+    out << (options->help ? kCheckUsageLine : "velmora-check " VELMORA_VERSION) << '\n';
     return kCheckClean;
   }
+  std::optional<SeededRandom> seeded;
+  if (options->seed) seeded.emplace(*options->seed);
+  Random& samples_random = seeded ? static_cast<Random&>(*seeded) : random;
   int status = kCheckClean;
   for (const std::string& file : options->files) {
     try {
-      status = std::max(status, check_file(file, *options, out, err, random, utf8));
+      status = std::max(status, check_file(file, *options, out, err, samples_random, utf8));
     } catch (const std::bad_alloc&) {
       out.flush();
       err << file << ": too large to check in the memory there is\n";

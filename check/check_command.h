@@ -12,7 +12,7 @@
 
 namespace velmora {
 
-inline constexpr const char* kCheckUsageLine = "usage: velmora-check [-s N] FILE...";
+inline constexpr const char* kCheckUsageLine = "usage: velmora-check [-s N] [--seed=N] [--dot] FILE...";
 
 inline constexpr int kCheckClean = 0;
 inline constexpr int kCheckWarnings = 1;

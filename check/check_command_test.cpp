@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include "check/samples.h"
 #include "phrases/loader.h"
 #include "phrases/phrase_test_support.h"
 #include "tests/scratch_dir.h"
@@ -53,13 +56,14 @@ struct FileCase {
   std::vector<std::string> want;
 };
 
-TEST(CheckCommand, OneFileForEachFinding) {
+// One file for each finding the checker makes, with its report.
+std::vector<FileCase> finding_cases() {
   const std::string x250(250, 'x');
   const std::string x100(100, 'x');
   std::string ten_c, fifty_d;
   for (int i = 0; i < 10; ++i) ten_c += "@C@";
   for (int i = 0; i < 50; ++i) fifty_d += "@D@";
-  const FileCase cases[] = {
+  return {
       {"clean", data_file(2, "@TERVEHDYS@ mit\x84 kuuluu?", "TERVEHDYS=2\nmoi\nterve\n"), {}},
       {"macro naming no category",
        data_file(2, "@TERVEHDYS@ @SAA@", "TERVEHDYS=1\nmoi\n"),
@@ -129,7 +133,10 @@ TEST(CheckCommand, OneFileForEachFinding) {
         "a phrase line, not a comment",
         "15: warning: macro \"@Y@\" names no category"}},
   };
-  for (const FileCase& c : cases) {
+}
+
+TEST(CheckCommand, OneFileForEachFinding) {
+  for (const FileCase& c : finding_cases()) {
     const std::string path = write_file("finding.dat", c.file);
     const CheckRun r = run({path});
     EXPECT_EQ(r.out, report(path, c.want)) << c.name;
@@ -179,6 +186,8 @@ TEST(CheckCommand, UsageErrors) {
       {{"-s", "99999999999", clean}, "-s needs a number of 0 or more, not \"99999999999\""},
       {{"-q", clean}, "unknown option -q"},
       {{clean, ""}, "a FILE name is empty"},
+      {{"--dot", "-s", "1", clean}, "--dot writes the graph alone, without -s samples"},
+      {{"--seed", clean}, "unknown option --seed"},
   };
   for (const auto& c : cases) {
     const CheckRun r = run(c.args);
@@ -186,14 +195,74 @@ TEST(CheckCommand, UsageErrors) {
     EXPECT_EQ(r.err, "velmora-check: " + c.problem + "\n" + usage);
     EXPECT_EQ(r.out, "");
   }
+  // A malformed value of a long option is one line naming the option and what it takes.
+  for (const std::string value : {"", "x", "-1", "18446744073709551616", "12a", " 1"}) {
+    const CheckRun r = run({"--seed=" + value, clean});
+    EXPECT_EQ(r.status, kCheckFailed) << value;
+    EXPECT_EQ(r.err, "velmora-check: --seed needs a decimal number from 0 to 18446744073709551615, not \"" +
+                         value + "\"\n");
+    EXPECT_EQ(r.out, "");
+  }
+  const CheckRun version = run({"--version"});
+  EXPECT_EQ(version.status, kCheckClean);
+  EXPECT_EQ(version.out, "velmora-check " VELMORA_VERSION "\n");
+  EXPECT_EQ(run({clean, "--seed=18446744073709551615", "-s1"}).status, kCheckClean);
   const CheckRun help = run({"--help"});
   EXPECT_EQ(help.status, kCheckClean);
   EXPECT_EQ(help.out, usage);
   // After "--" a name beginning with "-" is a file, and options may follow files.
   EXPECT_EQ(run({clean, "-s0"}).status, kCheckClean);
   EXPECT_EQ(run({"--", "-s"}).status, kCheckFailed);
-  EXPECT_EQ(run({"--", "-s"}).err, "-s: cannot open: No such file or directory\n");  // not a usage error
+  EXPECT_EQ(run({"--", "-s"}).err,
+            "-s: cannot open: No such file or directory\n");  // not a usage error
 }
+
+// The same seed gives the same samples, run after run; another seed others.
+TEST(CheckCommand, SeedPinsTheSamples) {
+  const std::string path = write_file(
+      "seeded.dat", data_file(2, "@A@ @A@ @A@",
+                              "A=8\nyksi\nkaksi\nkolme\nnelj\x84\nviisi\nkuusi\nseitsem\x84n\nkahdeksan\n"));
+  auto samples = [&](const std::string& seed) {
+    const CheckRun r = run({"-s", "20", "--seed=" + seed, path});
+    EXPECT_EQ(r.status, kCheckClean) << r.err;
+    return r.out;
+  };
+  EXPECT_EQ(samples("7"), samples("7"));
+  EXPECT_NE(samples("7"), samples("8"));
+  EXPECT_NE(samples("7").find("level 0"), std::string::npos);
+}
+
+#ifdef VELMORA_DOT_PROGRAM
+// Graphviz reads the --dot graph of the shipped file and of every finding's file without a word, and
+// the picture names every category.
+TEST(CheckCommand, DotIsReadByGraphviz) {
+  std::vector<std::string> files = {VELMORA_SOURCE_DIR "/data/VELMORA.DAT"};
+  for (const FileCase& c : finding_cases()) files.push_back(write_file(std::string(c.name) + ".dat", c.file));
+  for (const std::string& file : files) {
+    const CheckRun r = run({"--dot", file});
+    ASSERT_NE(r.status, kCheckFailed) << file << r.err;
+    const std::string dot_file = test::scratch_path("graph.dot"), svg = test::scratch_path("graph.svg"),
+                      said = test::scratch_path("dot.err");
+    std::ofstream(dot_file, std::ios::binary) << r.out;
+    const std::string command =
+        std::string(VELMORA_DOT_PROGRAM) + " -Tsvg '" + dot_file + "' -o '" + svg + "' 2>'" + said + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << file;
+    std::ifstream said_in(said);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(said_in), {}), "") << file;
+    std::ifstream svg_in(svg);
+    const std::string picture(std::istreambuf_iterator<char>(svg_in), {});
+    LoadError error;
+    phrase_test::RecordingStreams quiet;
+    const std::optional<PhraseDatabase> db = load_phrase_database(file, quiet, error);
+    ASSERT_TRUE(db);
+    for (const Category& category : db->categories) {
+      std::string name = output_text(category.name, true);
+      while (name.ends_with(' ')) name.pop_back();
+      EXPECT_NE(picture.find(">" + name), std::string::npos) << file << ": " << name;
+    }
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace velmora

@@ -1,0 +1,16 @@
+// The category graph of a phrase database in Graphviz's DOT language, for an author to look at.
+#pragma once
+
+#include <ostream>
+
+#include "phrases/phrase_database.h"
+
+namespace velmora {
+
+// One digraph: the level templates as its roots, a node per category with its name and
+// line count, an edge per pair of categories with the number of macros that lead from one to the
+// other; what the warnings name in colours, each with its words: not reached, hidden by an earlier
+// name, endless, empty, and a dashed node per macro name that names no category. Text in UTF-8.
+void write_dot(std::ostream& out, const PhraseDatabase& db);
+
+}  // namespace velmora
