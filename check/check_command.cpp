@@ -8,11 +8,14 @@
 #include "check/findings.h"
 #include "check/graph_dot.h"
 #include "check/samples.h"
+#include "console/standard_output.h"
 #include "phrases/loader.h"
+#include "text/quote.h"
 
 namespace velmora {
 namespace {
 
+constexpr std::string_view kProgramName = "velmora-check";
 constexpr const char* kProgram = "velmora-check: ";
 
 struct CheckOptions {
@@ -99,16 +102,22 @@ std::optional<CheckOptions> parse_options(const std::vector<std::string>& args, 
   return options;
 }
 
+// "FILE:LINE: error: what" (or "FILE: error: what" without a line), the file name quoted if need be.
+std::string refusal_line(const LoadError& error) {
+  std::string line = quote_name(error.file);
+  if (error.line > 0) line += ':' + std::to_string(error.line);
+  return line + ": error: " + error.what;
+}
+
 int check_file(const std::string& file, const CheckOptions& options, std::ostream& out, std::ostream& err,
                Random& random, bool utf8) {
   SilentStreams quiet;
   LoadError error;
   const std::optional<PhraseDatabase> db = load_phrase_database(file, quiet, error);
   if (!db) {
-    // The loader's text on standard error, as the chat shows it; findings and samples stay apart on
-    // standard output.
+    // On standard error, so that findings and samples stay apart on standard output.
     out.flush();
-    err << describe(error) << '\n';
+    err << refusal_line(error) << '\n';
     return kCheckFailed;
   }
   const Diagnostics found = check_database(*db);
@@ -118,9 +127,10 @@ int check_file(const std::string& file, const CheckOptions& options, std::ostrea
   }
   // Findings quote data as glyphs in UTF-8 wherever they go, as the loader's messages do, so an
   // editor reading them gets readable names and no byte of data acts as a control code.
+  const std::string name = quote_name(file);
   for (const Diagnostic& d : found)
-    out << file << ':' << d.line << ": warning: " << output_text(d.text, true) << '\n';
-  if (options.samples > 0) write_samples(out, file, *db, options.samples, random, utf8);
+    out << name << ':' << d.line << ": warning: " << output_text(d.text, true) << '\n';
+  if (options.samples > 0) write_samples(out, name, *db, options.samples, random, utf8);
   return found.empty() ? kCheckClean : kCheckWarnings;
 }
 
@@ -138,7 +148,7 @@ int check_main(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   if (options->help || options->version) {
     out << (options->help ? kCheckUsageLine : "velmora-check " VELMORA_VERSION) << '\n';
-    return kCheckClean;
+    return flush_or_report(out, err, kProgramName) ? kCheckClean : kCheckFailed;
   }
   std::optional<SeededRandom> seeded;
   if (options->seed) seeded.emplace(*options->seed);
@@ -149,11 +159,12 @@ int check_main(const std::vector<std::string>& args, std::ostream& out, std::ost
       status = std::max(status, check_file(file, *options, out, err, samples_random, utf8));
     } catch (const std::bad_alloc&) {
       out.flush();
-      err << file << ": too large to check in the memory there is\n";
+      err << quote_name(file) << ": error: too large to check in the memory there is\n";
       status = kCheckFailed;
     }
+    // Lost output ends the run: the rest of the report would be lost too.
+    if (!flush_or_report(out, err, kProgramName)) return kCheckFailed;
   }
-  out.flush();
   return status;
 }
 

@@ -145,15 +145,22 @@ TEST(CheckCommand, OneFileForEachFinding) {
   }
 }
 
-TEST(CheckCommand, LoadErrorsAsTheChatReportsThem) {
+// The loader's reason in the compiler form, "FILE:LINE: error: reason", with a file name that holds
+// control characters quoted.
+TEST(CheckCommand, LoadErrorsAsErrorLines) {
   const std::string refused = write_file("refused.dat", "KATEGORIAT 3\n");
   const std::string missing = test::scratch_path("no_such.dat");
-  for (const std::string& path : {refused, missing}) {
+  const std::string hostile = test::scratch_path("x\x1b[2J\a");
+  const struct {
+    std::string path, shown;
+  } cases[] = {{refused, refused}, {missing, missing}, {hostile, "'" + test::scratch_path("x\\033[2J\\a'")}};
+  for (const auto& c : cases) {
     LoadError error;
     phrase_test::RecordingStreams quiet;
-    ASSERT_FALSE(load_phrase_database(path, quiet, error));
-    const CheckRun r = run({path});
-    EXPECT_EQ(r.err, describe(error) + "\n");
+    ASSERT_FALSE(load_phrase_database(c.path, quiet, error));
+    const CheckRun r = run({c.path});
+    const std::string at = error.line > 0 ? ":" + std::to_string(error.line) : "";
+    EXPECT_EQ(r.err, c.shown + at + ": error: " + error.what + "\n");
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.status, kCheckFailed);
   }
@@ -214,7 +221,7 @@ TEST(CheckCommand, UsageErrors) {
   EXPECT_EQ(run({clean, "-s0"}).status, kCheckClean);
   EXPECT_EQ(run({"--", "-s"}).status, kCheckFailed);
   EXPECT_EQ(run({"--", "-s"}).err,
-            "-s: cannot open: No such file or directory\n");  // not a usage error
+            "-s: error: cannot open: No such file or directory\n");  // not a usage error
 }
 
 // The same seed gives the same samples, run after run; another seed others.
