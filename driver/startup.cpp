@@ -13,6 +13,7 @@
 #include "phrases/loader.h"
 #include "room/input_line.h"
 #include "room/transcript.h"
+#include "text/quote.h"
 
 namespace velmora {
 namespace {
@@ -37,7 +38,11 @@ RunResult run_chat(PreparedRun& run, Console& console, Streams& streams, Random&
       state.data_file_given ? state.data_file : find_data_file(state.data_file, program_dir);
   LoadError error;
   const std::optional<PhraseDatabase> db = load_phrase_database(path, streams, error);
-  if (!db) return {1, "velmora: " + describe(error)};
+  if (!db) {
+    LoadError shown = error;  // the file name as the user may not have meant it: quoted if need be
+    shown.file = quote_name(error.file);
+    return {1, "velmora: " + describe(shown)};
+  }
 
   random.seed(state.seed.value_or(static_cast<std::uint64_t>(std::time(nullptr))));
   Chat chat{console, streams, random, *db, Room{}, run.levels};
