@@ -3,20 +3,22 @@
 #include <algorithm>
 
 #include "check/category_graph.h"
+#include "console/layout.h"
 #include "phrases/expand.h"
 #include "text/cp437.h"
+#include "text/decimal.h"
 #include "text/text_format.h"
 
 namespace velmora {
 namespace {
 
-constexpr std::size_t kHeadWidth = 18;
+// Where the chat's node tag has its number: the sample's number, then its ".".
+constexpr std::size_t kNumberColumns = 3;
 
 // The sample's number where the chat has its head, so the rows keep the chat's columns.
 std::string sample_head(int number) {
-  std::string head = format_text("%d.", {number});
-  if (head.size() < 4) head.insert(0, 4 - head.size(), ' ');
-  if (head.size() < kHeadWidth) head.append(kHeadWidth - head.size(), ' ');
+  std::string head = right_aligned(number, kNumberColumns) + ".";
+  if (head.size() < kHeadColumns) head.append(kHeadColumns - head.size(), ' ');
   return head;
 }
 
