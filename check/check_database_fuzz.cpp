@@ -1,4 +1,5 @@
-// Any bytes the loader accepts must be checked and sampled without a crash, a hang or a sanitizer report.
+// Any bytes the loader accepts must be checked, sampled and drawn without a crash, a hang or a sanitizer
+// report.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -6,6 +7,7 @@
 
 #include "check/check_command.h"
 #include "check/findings.h"
+#include "check/graph_dot.h"
 #include "check/samples.h"
 #include "phrases/loader.h"
 
@@ -19,5 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   velmora::SeededRandom random(size);
   std::ostringstream out;
   velmora::write_samples(out, "fuzz.dat", *db, 1, random, true);
+  velmora::write_dot(out, *db);
   return 0;
 }
