@@ -11,8 +11,6 @@
 //   unmatched  the same with one macro per category naming no category: three of four a near miss of
 //              a real name (one or two letters changed, left out, added or swapped), one a far one
 //   chains     ten chains of categories, each as deep as a tenth of the file, each with a way out
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -26,6 +24,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "bench/in_child.h"
 #include "check/check_command.h"
 #include "console/streams.h"
 #include "phrases/loader.h"
@@ -144,38 +143,12 @@ struct Run {
   std::size_t report_bytes = 0;
 };
 
-long peak_rss_kib() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
-// Runs what in a child process, so that its peak memory is its own; the child sends its figures back.
+// Runs what in a child process, so that its peak memory is its own.
 template <class What>
 std::optional<Run> in_child(What what) {
-  int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) return std::nullopt;
-  std::fflush(stdout);
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipe_ends[0]);
-    const long before = peak_rss_kib();
-    const Clock::time_point start = Clock::now();
-    Run run;
-    const bool ok = what(run);
-    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    run.peak_mib = static_cast<double>(peak_rss_kib() - before) / 1024.0;
-    if (ok && write(pipe_ends[1], &run, sizeof run) != sizeof run) _exit(1);
-    _exit(ok ? 0 : 1);
-  }
-  close(pipe_ends[1]);
-  Run run;
-  const bool got = read(pipe_ends[0], &run, sizeof run) == sizeof run;
-  close(pipe_ends[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  return run;
+  const auto figures = bench::in_child<std::size_t>(what);
+  if (!figures) return std::nullopt;
+  return Run{figures->seconds, figures->peak_bytes / (1024.0 * 1024.0), figures->extra};
 }
 
 std::optional<Run> best_of_three(auto what) {
@@ -191,7 +164,7 @@ std::optional<Run> best_of_three(auto what) {
 }
 
 std::optional<Run> load_alone(const std::string& path) {
-  return best_of_three([&](Run&) {
+  return best_of_three([&](std::size_t&) {
     NullStreams streams;
     velmora::LoadError error;
     return velmora::load_phrase_database(path, streams, error).has_value();
@@ -199,12 +172,12 @@ std::optional<Run> load_alone(const std::string& path) {
 }
 
 std::optional<Run> whole_check(const std::string& path) {
-  return best_of_three([&](Run& run) {
+  return best_of_three([&](std::size_t& report_bytes) {
     CountingBuffer buffer;
     std::ostream out(&buffer), err(&buffer);
     velmora::SeededRandom random(1);
     const int status = velmora::check_main({path}, out, err, random, false);
-    run.report_bytes = buffer.written;
+    report_bytes = buffer.written;
     return status != velmora::kCheckFailed;
   });
 }

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/in_child.h"
 #include "console/streams.h"
 #include "phrases/expand.h"
 #include "phrases/loader.h"
@@ -44,12 +45,6 @@ class NullStreams : public velmora::Streams {
   bool read_answer(std::string&, std::size_t) override { return false; }
   std::size_t written = 0;
 };
-
-long peak_rss_kib() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
 
 const char* const kWords[] = {"moi",   "kahvi",    "sää",    "tänään", "mökille", "joo",   "kone", "pizzaa",
                               "hyvä",  "huomenna", "kanava", "linja",  "peli",    "ihan",  "jees", "väsyttää",
@@ -162,27 +157,10 @@ struct LoadFigures {
 // Loads in a child process, so that its peak memory is the load's alone; the child keeps the database
 // until it exits, as the program does.
 LoadFigures load_in_child(const std::string& path) {
-  int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) return {};
-  std::fflush(stdout);
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipe_ends[0]);
-    const long before = peak_rss_kib();
-    const Clock::time_point start = Clock::now();
-    const std::optional<velmora::PhraseDatabase> db = load(path);
-    LoadFigures figures{seconds_since(start), (peak_rss_kib() - before) * 1024.0};
-    if (!db) figures.seconds = -1;
-    if (write(pipe_ends[1], &figures, sizeof figures) != sizeof figures) _exit(1);
-    _exit(0);
-  }
-  close(pipe_ends[1]);
-  LoadFigures figures{-1, 0};
-  if (read(pipe_ends[0], &figures, sizeof figures) != sizeof figures) figures.seconds = -1;
-  close(pipe_ends[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return figures;
+  struct Nothing {};
+  const auto figures = bench::in_child<Nothing>([&](Nothing&) { return load(path).has_value(); });
+  if (!figures) return {-1, 0};
+  return {figures->seconds, figures->peak_bytes};
 }
 
 std::string with_crlf(const std::string& text) {
