@@ -1,11 +1,29 @@
 // Bytes the terminal is sent per present, for the presents the chat makes most: an idle pass, a
 // typed character on the input line, and a new transcript line with its scroll.
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <string>
 
 #include "console/screen.h"
 #include "terminal/renderer.h"
 #include "text/cp437.h"
+
+// Every heap allocation of the program is counted, so a frame's allocations can be read off.
+std::size_t g_allocations = 0;
+
+void* operator new(std::size_t size) {
+  ++g_allocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -73,12 +91,25 @@ int main() {
   whole.transcript_line(line);
   const std::size_t whole_pass = whole.pass();
 
+  // Idle frames: the same screen presented again and again, as the chat loop does between events.
+  constexpr int kIdleFrames = 200000;
+  const std::size_t allocations_before = g_allocations;
+  const auto start = std::chrono::steady_clock::now();
+  std::size_t idle_bytes = 0;
+  for (int i = 0; i < kIdleFrames; ++i) idle_bytes += chat.pass();
+  const double idle_ns =
+      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+      kIdleFrames;
+  const double idle_allocations = static_cast<double>(g_allocations - allocations_before) / kIdleFrames;
+
   std::printf("idle pass:                          %zu bytes (must be 0)\n", idle);
+  std::printf("idle frame:                         %.0f ns, %.2f allocations (goal: 0), %zu bytes in %d\n",
+              idle_ns, idle_allocations, idle_bytes, kIdleFrames);
   std::printf("typed character on the input line:  %zu bytes\n", typed);
   std::printf("60-character line with its scroll:  %zu bytes (goal: at most %zu + 40 = %zu) %s\n",
               with_scroll, line_utf8, line_utf8 + 40, with_scroll <= line_utf8 + 40 ? "met" : "MISSED");
   std::printf("  then the input line drawn again:  %zu bytes\n", input_again);
   std::printf("  the whole pass in one present:    %zu bytes\n", whole_pass);
   std::printf("(the line is %zu characters, %zu bytes of UTF-8)\n", line.size(), line_utf8);
-  return idle == 0 ? 0 : 1;
+  return idle == 0 && idle_bytes == 0 ? 0 : 1;
 }
