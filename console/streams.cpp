@@ -9,7 +9,6 @@
 #include "text/cp437.h"
 
 namespace velmora {
-
 namespace {
 
 constexpr int kKeyEndOfInput = 4;  // Ctrl-D

@@ -93,7 +93,6 @@ TerminalConsole::TerminalConsole(int fd, int rows, RenderOptions options)
 
 TerminalConsole::~TerminalConsole() {
   restore();
-  close(fd_);
 }
 
 void TerminalConsole::restore() {
@@ -101,7 +100,7 @@ void TerminalConsole::restore() {
   exit_deadline_ = monotonic_ms() + kExitWaitMs;
   present();
   restored_ = true;
-  if (tone_on_ && speaker_) speaker_sound(fd_, 0);
+  if (tone_on_ && speaker_) speaker_sound(fd_.get(), 0);
   tone_on_ = false;
   state_.set_speaker_on(false, speaker_);
   state_.restore(renderer_.exit_bytes(), exit_deadline_);
@@ -109,7 +108,7 @@ void TerminalConsole::restore() {
 
 void TerminalConsole::follow_terminal_size() {
   if (!state_.take_resized()) return;
-  const TerminalSize size = terminal_size(fd_);
+  const TerminalSize size = terminal_size(fd_.get());
   screen_.resize(size.rows);
   screen_.set_columns(size.columns);
   renderer_.set_columns(size.columns);
@@ -125,8 +124,17 @@ void TerminalConsole::present() {
   const std::string bytes = renderer_.frame(screen_, cursor_shape_ != kCursorHidden, bell_);
   bell_ = false;
   if (bytes.empty()) return;
-  write_until(fd_, bytes.data(), bytes.size(), exit_deadline_);
+  if (!write_until(fd_.get(), bytes.data(), bytes.size(), exit_deadline_)) {
+    // Part of the frame may have arrived: what the terminal shows is unknown now.
+    write_error_ = errno != 0 ? errno : EIO;
+    renderer_.invalidate();
+  }
   state_.set_exit_bytes(renderer_.exit_bytes());
+}
+
+void TerminalConsole::check_written() const {
+  if (write_error_ != 0)
+    throw std::runtime_error(std::string("cannot write to the terminal: ") + std::strerror(write_error_));
 }
 
 void TerminalConsole::read_waiting_input() {
@@ -134,14 +142,14 @@ void TerminalConsole::read_waiting_input() {
   if (!state_.raw()) return;
   char buffer[512];
   while (keys_.keys_waiting() < kMostKeysWaiting) {
-    const ssize_t n = read(fd_, buffer, sizeof buffer);
+    const ssize_t n = read(fd_.get(), buffer, sizeof buffer);
     const std::int64_t now = monotonic_ms();
     if (n > 0) {
       keys_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), now);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EIO && in_background(fd_)) {
+    if (n < 0 && errno == EIO && in_background(fd_.get())) {
       // In the background, where reading is refused (a job control shell may hand the terminal
       // over a moment after the program starts): nothing to read yet.
       in_background_ = true;
@@ -176,7 +184,7 @@ int TerminalConsole::read_key() {
     if (const auto deadline = keys_.deadline()) {
       timeout_ms = static_cast<int>(std::clamp<std::int64_t>(*deadline - monotonic_ms() + 1, 0, 1000));
     }
-    wait_for(fd_, timeout_ms);
+    wait_for(fd_.get(), timeout_ms);
   }
 }
 
@@ -187,7 +195,7 @@ void TerminalConsole::pause_ms(int ms) {
     const int left = static_cast<int>(end - now);
     Wait result;
     if (state_.raw() && !std::exchange(in_background_, false) && keys_.keys_waiting() < kMostKeysWaiting) {
-      result = wait_for(fd_, left);
+      result = wait_for(fd_.get(), left);
     } else {
       result = poll(nullptr, 0, left) < 0 ? Wait::kInterrupted : Wait::kTimeout;
     }
@@ -209,7 +217,7 @@ int TerminalConsole::wait_ms(int ms) {
         state_.raw() && !std::exchange(in_background_, false) && keys_.keys_waiting() < kMostKeysWaiting;
     Wait result = Wait::kTimeout;
     if (watch_input)
-      result = wait_for(fd_, static_cast<int>(timeout));
+      result = wait_for(fd_.get(), static_cast<int>(timeout));
     else if (poll(nullptr, 0, static_cast<int>(timeout)) < 0)
       result = Wait::kInterrupted;
     if (result == Wait::kInput) read_waiting_input();
@@ -228,7 +236,7 @@ void TerminalConsole::speaker_tone(int freq) {
   tone_on_ = freq > 0;
   if (speaker_) {
     if (tone_on_) state_.set_speaker_on(true, true);
-    speaker_sound(fd_, freq);
+    speaker_sound(fd_.get(), freq);
     if (!tone_on_) state_.set_speaker_on(false, true);
   } else if (starts) {
     bell_ = true;

@@ -12,10 +12,11 @@
 #include "terminal/renderer.h"
 #include "terminal/terminal_io.h"
 #include "terminal/terminal_state.h"
+#include "text/file_descriptor.h"
 
 namespace velmora {
 
-class TerminalConsole : public ScreenConsole {
+class TerminalConsole final : public ScreenConsole {
  public:
   // Opens the controlling terminal; nullptr with one line in `error` (no program name, no line end)
   // when there is no terminal or TERM is "dumb". Nothing is drawn until something is written.
@@ -42,9 +43,11 @@ class TerminalConsole : public ScreenConsole {
  private:
   TerminalConsole(int fd, int rows, RenderOptions options);
   void read_waiting_input();
+  // Throws when a write to the terminal has failed since the last call.
+  void check_written() const;
   void follow_terminal_size();
 
-  int fd_;
+  FileDescriptor fd_;
   TerminalState state_;
   Renderer renderer_;
   KeyDecoder keys_;
@@ -57,6 +60,7 @@ class TerminalConsole : public ScreenConsole {
   bool in_background_ = false;  // the last read was refused because another job has the terminal
   // The last wait_ms ran out with nothing to read: key_pending need not look.
   bool nothing_arrived_ = false;
+  int write_error_ = 0;  // errno of a write to the terminal that failed
 };
 
 }  // namespace velmora

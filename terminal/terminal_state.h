@@ -22,7 +22,7 @@ class TerminalState {
 
   // Saves the terminal's mode, switches it to raw mode and installs the handlers. False with one
   // line in `error` when fd is not a terminal or another owner holds it.
-  bool enter(int fd, std::string& error);
+  [[nodiscard]] bool enter(int fd, std::string& error);
   // After a stop: raw mode again, if the program is in the foreground now. True when raw.
   bool resume();
   bool raw() const;
