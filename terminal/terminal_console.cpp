@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -50,11 +51,36 @@ bool in_background(int fd) {
   return owner > 0 && owner != getpgrp();
 }
 
+// Blocks the signals whose handlers leave work for the next present (a resize, a stop, a resume)
+// while the console works. One that comes between a present and the wait after it stays pending
+// until the wait opens the mask again, and so ends that wait at once instead of being missed.
+class WakeSignalsHeld {
+ public:
+  WakeSignalsHeld() {
+    sigset_t wake;
+    sigemptyset(&wake);
+    for (int sig : {SIGWINCH, SIGCONT, SIGTSTP}) sigaddset(&wake, sig);
+    pthread_sigmask(SIG_BLOCK, &wake, &open_);
+  }
+  ~WakeSignalsHeld() { pthread_sigmask(SIG_SETMASK, &open_, nullptr); }
+  WakeSignalsHeld(const WakeSignalsHeld&) = delete;
+  WakeSignalsHeld& operator=(const WakeSignalsHeld&) = delete;
+  // The mask to wait with: the one from before, with those signals open.
+  const sigset_t& open_mask() const { return open_; }
+
+ private:
+  sigset_t open_;
+};
+
 enum class Wait { kInput, kTimeout, kInterrupted };
 
-Wait wait_for(int fd, int timeout_ms) {
+// Waits for input on fd (or, with fd -1, only for the time) with the signals of `held` open; no
+// timeout when timeout_ms is negative.
+Wait wait_for(int fd, int timeout_ms, const WakeSignalsHeld& held) {
+  timespec timeout{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000};
   pollfd p{fd, POLLIN, 0};
-  const int rc = poll(&p, 1, timeout_ms);
+  const int rc =
+      ppoll(fd < 0 ? nullptr : &p, fd < 0 ? 0 : 1, timeout_ms < 0 ? nullptr : &timeout, &held.open_mask());
   if (rc < 0) return Wait::kInterrupted;
   if (rc == 0) return Wait::kTimeout;
   // A hung-up terminal reads as empty for ever; that ends the program rather than a wait for keys.
@@ -172,40 +198,46 @@ bool TerminalConsole::key_pending() {
 }
 
 int TerminalConsole::read_key() {
+  const WakeSignalsHeld held;
   for (;;) {
     read_waiting_input();
     if (keys_.has_key()) return keys_.take_key();
     present();
+    check_written();
     if (!state_.raw() || std::exchange(in_background_, false)) {
-      poll(nullptr, 0, 100);  // another job has the terminal: look again shortly
+      wait_for(-1, 100, held);  // another job has the terminal: look again shortly
       continue;
     }
     int timeout_ms = -1;
     if (const auto deadline = keys_.deadline()) {
       timeout_ms = static_cast<int>(std::clamp<std::int64_t>(*deadline - monotonic_ms() + 1, 0, 1000));
     }
-    wait_for(fd_.get(), timeout_ms);
+    wait_for(fd_.get(), timeout_ms, held);
   }
 }
 
 void TerminalConsole::pause_ms(int ms) {
+  const WakeSignalsHeld held;
   present();
+  check_written();
   const std::int64_t end = monotonic_ms() + std::max(ms, 0);
   for (std::int64_t now = monotonic_ms(); now < end; now = monotonic_ms()) {
     const int left = static_cast<int>(end - now);
-    Wait result;
-    if (state_.raw() && !std::exchange(in_background_, false) && keys_.keys_waiting() < kMostKeysWaiting) {
-      result = wait_for(fd_.get(), left);
-    } else {
-      result = poll(nullptr, 0, left) < 0 ? Wait::kInterrupted : Wait::kTimeout;
-    }
+    const bool reads =
+        state_.raw() && !std::exchange(in_background_, false) && keys_.keys_waiting() < kMostKeysWaiting;
+    const Wait result = wait_for(reads ? fd_.get() : -1, left, held);
     if (result == Wait::kInput) read_waiting_input();
-    if (result == Wait::kInterrupted) present();  // a resize or a resume repaints at once
+    if (result == Wait::kInterrupted) {
+      present();  // a resize or a resume repaints at once
+      check_written();
+    }
   }
 }
 
 int TerminalConsole::wait_ms(int ms) {
+  const WakeSignalsHeld held;
   present();
+  check_written();
   const std::int64_t start = monotonic_ms();
   const std::int64_t end = start + std::max(ms, 0);
   bool nothing_arrived = false;
@@ -215,13 +247,12 @@ int TerminalConsole::wait_ms(int ms) {
     if (deadline) timeout = std::clamp<std::int64_t>(*deadline - now + 1, 0, timeout);
     const bool watch_input =
         state_.raw() && !std::exchange(in_background_, false) && keys_.keys_waiting() < kMostKeysWaiting;
-    Wait result = Wait::kTimeout;
-    if (watch_input)
-      result = wait_for(fd_.get(), static_cast<int>(timeout));
-    else if (poll(nullptr, 0, static_cast<int>(timeout)) < 0)
-      result = Wait::kInterrupted;
+    const Wait result = wait_for(watch_input ? fd_.get() : -1, static_cast<int>(timeout), held);
     if (result == Wait::kInput) read_waiting_input();
-    if (result == Wait::kInterrupted) present();  // a resize or a resume repaints at once
+    if (result == Wait::kInterrupted) {
+      present();  // a resize or a resume repaints at once
+      check_written();
+    }
     nothing_arrived = watch_input && result == Wait::kTimeout;
     if (result != Wait::kTimeout) break;
     if (deadline) keys_.quiet(monotonic_ms());
