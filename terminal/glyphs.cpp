@@ -41,4 +41,10 @@ GlyphTable make_glyph_table(bool utf8) {
   return table;
 }
 
+GlyphTable glyph_table_of(const Charset& charset) {
+  GlyphTable table;
+  for (int b = 0; b < 256; ++b) table[b] = charset.glyph(static_cast<std::uint8_t>(b));
+  return table;
+}
+
 }  // namespace velmora
