@@ -10,10 +10,6 @@
 
 namespace velmora {
 
-// Whether the locale the user runs under encodes text in UTF-8: the first of LC_ALL, LC_CTYPE and
-// LANG that is set and not empty decides; none set means the plain C locale.
-bool locale_is_utf8(const char* lc_all, const char* lc_ctype, const char* lang);
-
 // The bytes sent for each screen byte. No entry is a control code: 0 is a blank and 1..31 and 127
 // are their pictures.
 using GlyphTable = std::array<std::string, 256>;

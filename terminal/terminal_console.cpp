@@ -14,7 +14,6 @@
 #include <string_view>
 #include <utility>
 
-#include "terminal/glyphs.h"
 #include "terminal/speaker.h"
 #include "terminal/terminal_io.h"
 
@@ -102,18 +101,18 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(std::string& error) {
     return nullptr;
   }
   const TerminalSize size = terminal_size(fd);
+  const Charset charset = Charset::of_locale();
   RenderOptions options;
-  options.utf8 = locale_is_utf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
   options.colour = !set_and_not_empty("NO_COLOR");
   options.columns = size.columns;
-  std::unique_ptr<TerminalConsole> console(new TerminalConsole(fd, size.rows, options));
+  std::unique_ptr<TerminalConsole> console(new TerminalConsole(fd, size.rows, options, charset));
   if (!console->state_.enter(fd, error)) return nullptr;
   console->speaker_ = speaker_available(fd);
   return console;
 }
 
-TerminalConsole::TerminalConsole(int fd, int rows, RenderOptions options)
-    : ScreenConsole(rows, kStartAttr), fd_(fd), renderer_(options) {
+TerminalConsole::TerminalConsole(int fd, int rows, RenderOptions options, const Charset& charset)
+    : ScreenConsole(rows, kStartAttr), fd_(fd), renderer_(options, charset), keys_(charset) {
   screen_.set_columns(options.columns);
 }
 
@@ -147,7 +146,7 @@ void TerminalConsole::present() {
   // Stopped and continued in the background: nothing is drawn until the program is in front again.
   if (!state_.resume()) return;
   follow_terminal_size();
-  const std::string bytes = renderer_.frame(screen_, cursor_shape_ != kCursorHidden, bell_);
+  const std::string& bytes = renderer_.frame(screen_, cursor_shape_ != kCursorHidden, bell_);
   bell_ = false;
   if (bytes.empty()) return;
   if (!write_until(fd_.get(), bytes.data(), bytes.size(), exit_deadline_)) {

@@ -20,6 +20,7 @@ class TerminalConsole final : public ScreenConsole {
  public:
   // Opens the controlling terminal; nullptr with one line in `error` (no program name, no line end)
   // when there is no terminal or TERM is "dumb". Nothing is drawn until something is written.
+  // Glyphs are drawn and typed bytes read in the locale's character set (Charset::of_locale).
   static std::unique_ptr<TerminalConsole> open(std::string& error);
   ~TerminalConsole() override;
 
@@ -41,7 +42,7 @@ class TerminalConsole final : public ScreenConsole {
   void speaker_tone(int freq) override;
 
  private:
-  TerminalConsole(int fd, int rows, RenderOptions options);
+  TerminalConsole(int fd, int rows, RenderOptions options, const Charset& charset);
   void read_waiting_input();
   // Throws when a write to the terminal has failed since the last call.
   void check_written() const;
