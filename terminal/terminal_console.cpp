@@ -14,6 +14,7 @@
 #include <string_view>
 #include <utility>
 
+#include "terminal/background_erase.h"
 #include "terminal/speaker.h"
 #include "terminal/terminal_io.h"
 
@@ -105,6 +106,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(std::string& error) {
   RenderOptions options;
   options.colour = !set_and_not_empty("NO_COLOR");
   options.columns = size.columns;
+  options.bce = has_background_colour_erase(term != nullptr ? term : "");
   std::unique_ptr<TerminalConsole> console(new TerminalConsole(fd, size.rows, options, charset));
   if (!console->state_.enter(fd, error)) return nullptr;
   console->speaker_ = speaker_available(fd);
