@@ -183,14 +183,17 @@ void Renderer::scroll_through(const Screen& screen) {
   // scrolled off since the last frame, on the rows freed by the previous line feeds) before the line
   // feeds push it into the scrollback: the scrollback gets every row, in order, as it was.
   const std::deque<Screen::Row>& gone = screen.scrolled_off();
-  for (std::size_t next = 0; next < gone.size();) {
-    const int chunk =
-        static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(rows_), gone.size() - next));
-    for (int row = 1; row <= chunk; ++row)
-      draw_row(gone[next + static_cast<std::size_t>(row) - 1].data(), row);
+  const std::size_t first = scroll_in_first_.size(), total = first + gone.size();
+  const auto row_cells = [&](std::size_t i) {
+    return i < first ? scroll_in_first_[i].data() : gone[i - first].data();
+  };
+  for (std::size_t next = 0; next < total;) {
+    const int chunk = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(rows_), total - next));
+    for (int row = 1; row <= chunk; ++row) draw_row(row_cells(next + static_cast<std::size_t>(row) - 1), row);
     scroll(screen, chunk);
     next += static_cast<std::size_t>(chunk);
   }
+  scroll_in_first_.clear();
 }
 
 void Renderer::draw_cell(const Cell* cells, int column, int row) {
@@ -342,6 +345,13 @@ const std::string& Renderer::frame(Screen& screen, bool cursor_shown, bool bell)
   finish(screen, cursor_shown, bell);
   screen.reset_counts();  // the changes are shown: the screen starts counting afresh
   return out_;
+}
+
+std::string Renderer::stop_bytes() const {
+  if (!started_) return {};
+  std::string bytes = "\x1b[m\x1b[H\x1b[2K";
+  for (int row = 2; row <= rows_; ++row) bytes += "\n\x1b[2K";
+  return bytes + "\x1b[H\x1b[?7h\x1b[?25h";
 }
 
 std::string Renderer::exit_bytes() const {

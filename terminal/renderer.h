@@ -48,6 +48,10 @@ class Renderer {
   // What the terminal shows is no longer known (resumed, resized): the next frame repaints it all.
   void invalidate();
   void set_columns(int columns);
+  // Rows the terminal took back out of its scrollback (a taller window): the next frame draws them
+  // on its top rows and scrolls them back in, before the screen's own scrolled rows.
+  void scroll_in_first(std::vector<Screen::Row> rows) { scroll_in_first_ = std::move(rows); }
+  int columns() const { return options_.columns; }
 
   // The bytes that make the terminal show `screen`, with the cursor shown or hidden and a bell when
   // the screen rang or `bell` asks for one; takes the screen's counts. Empty when nothing visible
@@ -59,6 +63,10 @@ class Renderer {
   // The bytes that hand the terminal back: colours reset, the cursor on a clean row under what is
   // shown, autowrap on, the cursor shown. Empty when nothing was ever sent.
   std::string exit_bytes() const;
+  // The bytes that hand the terminal over for a stop: every row erased where it stands (nothing goes
+  // into the scrollback, so the repaint after the resume leaves no copy there), then the exit bytes'
+  // resets with the cursor in the top row. Empty when nothing was ever sent.
+  std::string stop_bytes() const;
 
  private:
   // How a cell looks: a blank shows only its background, so blanks that differ in foreground or
@@ -123,7 +131,8 @@ class Renderer {
   bool known_ = false;    // model_ is what the terminal shows
   int rows_ = 0;
   std::vector<Look> model_;
-  std::array<Pen, 256> pens_;       // the pen of each attribute, worked out once
+  std::array<Pen, 256> pens_;  // the pen of each attribute, worked out once
+  std::vector<Screen::Row> scroll_in_first_;
   std::vector<Cell> framed_cells_;  // the screen's cells at the last frame: unchanged rows are passed over
   std::optional<Pen> pen_;
   bool cursor_known_ = false;
