@@ -184,4 +184,18 @@ if [ "$history" != "$expected" ]; then
   diff <(printf '%s\n' "$expected") <(printf '%s\n' "$history") | head -n 20 >&2
   fail "the scrollback does not hold each line once, in order"
 fi
+# 7. No stripes without background colour erase: in GNU screen, which erases in the default
+# background, a screen cleared in blue is blue in every cell.
+mkdir -m 700 "$dir/screens"
+extra_env="SCREENDIR=$dir/screens" start stripes \
+  'screen -c /dev/null env TERM=screen "$probe" "$pidfile" blue; echo STATUS=$?' '^sininen'
+cells=$(tm capture-pane -p -e -N -t stripes)
+plain=$(sed 's/\x1b\[[0-9;]*m//g' <<<"$cells")
+[ "$(grep -c . <<<"$plain")" = 25 ] || fail "not 25 rows of cells: $(cat -v <<<"$cells")"
+if grep -qv '^.\{80\}$' <<<"$plain"; then fail "a row is not 80 cells: $(cat -v <<<"$cells")"; fi
+colours=$(grep -o $'\e\[[0-9;]*m' <<<"$cells" | sort -u | tr -d '\n')
+[[ $colours == *44m* && $colours != *49m* && $colours != *\[m* && $colours != *\[0m* ]] ||
+  fail "blank cells in the default background: $(cat -v <<<"$colours")"
+keys q
+wait_for '^STATUS=0$'
 echo "all terminal cases passed"
