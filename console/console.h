@@ -26,7 +26,7 @@ class Console {
   virtual void clear_screen() = 0;
   virtual void set_text_attr(int attr) = 0;
   virtual void move_cursor(int column, int row) = 0;
-  virtual int cursor_row() = 0;
+  virtual int cursor_row() const = 0;
   template <class... Args>
   void write_text(TextFormat format, const Args&... args) {
     write_bytes(format_text(format, {TextArg(args)...}));
@@ -44,10 +44,10 @@ class Console {
 
   // The bytes behind write_text, the attributes, and the cursor's column.
   virtual void write_bytes(std::string_view bytes) = 0;
-  virtual int text_attr() = 0;
+  virtual int text_attr() const = 0;
   // The attribute the console took at start; standard-output text is drawn in it.
-  virtual int start_attr() = 0;
-  virtual int cursor_column() = 0;
+  virtual int start_attr() const = 0;
+  virtual int cursor_column() const = 0;
   // The terminal's width, at most 80: the room lays out new lines for it (see console/layout.h).
   virtual int columns() const = 0;
   // Sends what was drawn to the display; a point where the user should see the screen as it is.

@@ -13,13 +13,13 @@ class ScreenConsole : public Console {
   void clear_screen() override { screen_.clear(); }
   void set_text_attr(int attr) override { screen_.set_attr(attr); }
   void move_cursor(int column, int row) override { screen_.move_cursor(column, row); }
-  int cursor_row() override { return screen_.cursor_row(); }
-  int cursor_column() override { return screen_.cursor_column(); }
+  int cursor_row() const override { return screen_.cursor_row(); }
+  int cursor_column() const override { return screen_.cursor_column(); }
   int columns() const override { return screen_.columns(); }
   void put_char(int c) override { screen_.put(static_cast<unsigned char>(c)); }
   void write_bytes(std::string_view bytes) override { screen_.write(bytes); }
-  int text_attr() override { return screen_.attr(); }
-  int start_attr() override { return start_attr_; }
+  int text_attr() const override { return screen_.attr(); }
+  int start_attr() const override { return start_attr_; }
 
   const Screen& screen() const { return screen_; }
 

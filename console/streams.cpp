@@ -6,10 +6,8 @@
 #include <streambuf>
 
 #include "console/console.h"
-#include "text/cp437.h"
 
 namespace velmora {
-
 namespace {
 
 constexpr int kKeyEndOfInput = 4;  // Ctrl-D
@@ -41,7 +39,7 @@ void StandardStreams::draw(std::string_view bytes) {
 
 void StandardStreams::write_out(std::string_view text) {
   if (!console_out_) {
-    out_ << text;
+    out_ << charset_.from_cp437(text);
     return;
   }
   std::string bytes;
@@ -88,11 +86,11 @@ bool StandardStreams::read_answer(std::string& answer, std::size_t limit) {
     if (taken == kLongestAnswerLine) break;
   }
   if (cut) {
-    drop_cut_character(line);
+    if (charset_.is_utf8()) drop_cut_character(line);
   } else if (!line.empty() && line.back() == '\r') {
     line.pop_back();
   }
-  answer = outside_text_to_cp437(line);
+  answer = charset_.to_cp437(line);
   if (answer.size() > limit) answer.resize(limit);
   return true;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/charset.h"
+
 namespace velmora {
 
 class Console;
@@ -26,9 +28,15 @@ class StandardStreams : public Streams {
  public:
   // console_out: output is drawn on the console in its start attribute ("\n" ends at column 1 of the
   // next row). console_in: answers are typed on the console with echo, Backspace, Enter, and Ctrl-D on
-  // an empty answer for end of input. Otherwise the given streams are used; their text is outside text.
-  StandardStreams(Console& console, bool console_out, bool console_in, std::istream& in, std::ostream& out)
-      : console_(console), console_out_(console_out), console_in_(console_in), in_(in), out_(out) {}
+  // an empty answer for end of input. Otherwise the given streams are used, their text in `charset`.
+  StandardStreams(Console& console, bool console_out, bool console_in, std::istream& in, std::ostream& out,
+                  const Charset& charset = Charset())
+      : console_(console),
+        console_out_(console_out),
+        console_in_(console_in),
+        in_(in),
+        out_(out),
+        charset_(charset) {}
 
   void write_out(std::string_view text) override;
   void flush_out() override;
@@ -43,6 +51,7 @@ class StandardStreams : public Streams {
   bool console_in_;
   std::istream& in_;
   std::ostream& out_;
+  Charset charset_;
 };
 
 }  // namespace velmora

@@ -180,5 +180,27 @@ TEST(StandardStreams, AFailedReadIsNotTakenAsEndOfInput) {
   EXPECT_THROW(streams.read_answer(answer, 9), std::bad_alloc);
 }
 
+// Files and pipes get the text in the locale's character set, and answers from them are read in it.
+TEST(StandardStreams, RealStreamsInTheCharset) {
+  const struct {
+    const char* codeset;
+    std::string typed, want_answer, want_out;
+  } cases[] = {
+      {"UTF-8", "J\xC3\xA4\xC3\xA4\n", "J\x84\x84", "Ladataan kategoria S\xC3\xA4\xC3\xA4 \xE2\x95\x94...\n"},
+      {"ISO-8859-1", "J\xE4\xE4\n", "J\x84\x84", "Ladataan kategoria S\xE4\xE4 +...\n"},
+  };
+  for (const auto& c : cases) {
+    MemoryConsole console;
+    std::istringstream in(c.typed);
+    std::ostringstream out;
+    StandardStreams streams(console, false, false, in, out, Charset(c.codeset));
+    std::string answer;
+    ASSERT_TRUE(streams.read_answer(answer, 39)) << c.codeset;
+    EXPECT_EQ(answer, c.want_answer) << c.codeset;
+    streams.write_out("Ladataan kategoria S\x84\x84 \xC9...\n");
+    EXPECT_EQ(out.str(), c.want_out) << c.codeset;
+  }
+}
+
 }  // namespace
 }  // namespace velmora

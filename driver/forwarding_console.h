@@ -12,7 +12,7 @@ class ForwardingConsole : public Console {
   void clear_screen() override { inner_.clear_screen(); }
   void set_text_attr(int attr) override { inner_.set_text_attr(attr); }
   void move_cursor(int column, int row) override { inner_.move_cursor(column, row); }
-  int cursor_row() override { return inner_.cursor_row(); }
+  int cursor_row() const override { return inner_.cursor_row(); }
   void put_char(int c) override { inner_.put_char(c); }
   bool key_pending() override { return inner_.key_pending(); }
   int read_key() override { return inner_.read_key(); }
@@ -21,9 +21,9 @@ class ForwardingConsole : public Console {
   void speaker_tone(int freq) override { inner_.speaker_tone(freq); }
   int wait_ms(int ms) override { return inner_.wait_ms(ms); }
   void write_bytes(std::string_view bytes) override { inner_.write_bytes(bytes); }
-  int text_attr() override { return inner_.text_attr(); }
-  int start_attr() override { return inner_.start_attr(); }
-  int cursor_column() override { return inner_.cursor_column(); }
+  int text_attr() const override { return inner_.text_attr(); }
+  int start_attr() const override { return inner_.start_attr(); }
+  int cursor_column() const override { return inner_.cursor_column(); }
   int columns() const override { return inner_.columns(); }
   void present() override { inner_.present(); }
 

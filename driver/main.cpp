@@ -11,6 +11,7 @@
 #include "driver/data_file.h"
 #include "driver/startup.h"
 #include "terminal/terminal_console.h"
+#include "text/charset.h"
 #include "text/random.h"
 
 namespace {
@@ -32,19 +33,21 @@ int main(int argc, char** argv) {
   std::variant<velmora::PreparedRun, velmora::EarlyEnd> prepared = velmora::prepare_run(args);
   if (const auto* end = std::get_if<velmora::EarlyEnd>(&prepared)) {
     std::cout << end->out;
-    if (!end->error.empty()) std::cerr << end->error << '\n';
+    if (!end->error.empty()) std::cerr << velmora::Charset::of_locale().from_utf8(end->error) << '\n';
     return with_output_checked(end->status);
   }
+  // The locale's character set serves the terminal and the standard streams alike.
+  const velmora::Charset charset = velmora::Charset::of_locale();
   std::string why;
   std::unique_ptr<velmora::TerminalConsole> console = velmora::TerminalConsole::open(why);
   if (!console) {
-    std::cerr << "velmora: " << why << '\n';
+    std::cerr << charset.from_utf8("velmora: " + why) << '\n';
     return 1;
   }
   velmora::RunResult result;
   try {
     const velmora::StreamSetup streams{isatty(STDOUT_FILENO) == 1, isatty(STDIN_FILENO) == 1, std::cin,
-                                       std::cout};
+                                       std::cout, charset};
     velmora::SeededRandom random(0);
     result = velmora::run_prepared(std::get<velmora::PreparedRun>(prepared), *console, streams, random,
                                    velmora::program_directory());
@@ -53,6 +56,6 @@ int main(int argc, char** argv) {
     result = {1, std::string("velmora: ") + e.what()};
   }
   console->restore();
-  if (!result.error.empty()) std::cerr << result.error << '\n';
+  if (!result.error.empty()) std::cerr << charset.from_utf8(result.error) << '\n';
   return with_output_checked(result.status);
 }

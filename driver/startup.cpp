@@ -83,7 +83,7 @@ RunResult run_prepared(PreparedRun& run, ScreenConsole& console, const StreamSet
   if (run.state.quiet) quiet.emplace(logged);
   Console& shown = quiet ? static_cast<Console&>(*quiet) : logged;
 
-  StandardStreams streams(shown, setup.console_out, setup.console_in, setup.in, setup.out);
+  StandardStreams streams(shown, setup.console_out, setup.console_in, setup.in, setup.out, setup.charset);
   RunResult result = run_chat(run, shown, streams, random, program_dir, control);
   if (result.error.empty() && run.log && !run.log->error().empty())
     result = {1, "velmora: " + run.log->error()};
@@ -94,7 +94,7 @@ RunResult run_velmora(const std::vector<std::string>& args, ScreenConsole& conso
                       Random& random, const std::string& program_dir, const LoopControl& control) {
   std::variant<PreparedRun, EarlyEnd> prepared = prepare_run(args);
   if (EarlyEnd* end = std::get_if<EarlyEnd>(&prepared)) {
-    StandardStreams streams(console, setup.console_out, setup.console_in, setup.in, setup.out);
+    StandardStreams streams(console, setup.console_out, setup.console_in, setup.in, setup.out, setup.charset);
     streams.write_out(end->out);
     streams.flush_out();
     return {end->status, end->error};

@@ -12,6 +12,7 @@
 #include "driver/run_state.h"
 #include "driver/transcript_log.h"
 #include "room/roster.h"
+#include "text/charset.h"
 #include "text/random.h"
 
 namespace velmora {
@@ -42,6 +43,7 @@ struct StreamSetup {
   bool console_in;
   std::istream& in;
   std::ostream& out;
+  Charset charset{};  // of the real streams' text
 };
 
 // args are the arguments after the program name.

@@ -13,6 +13,8 @@
 
 #include "phrases/page_memory.h"
 
+#include "text/file_descriptor.h"
+
 namespace velmora {
 namespace {
 

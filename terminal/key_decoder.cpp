@@ -175,6 +175,10 @@ int utf8_continuations(unsigned char lead) {
 
 }  // namespace
 
+KeyDecoder::KeyDecoder(const Charset& charset) {
+  if (!charset.is_utf8()) eight_bit_ = charset;
+}
+
 void KeyDecoder::emit_scan(int scan) {
   if (scan <= 0) return;
   emit(0);
@@ -245,6 +249,8 @@ void KeyDecoder::step_ground(unsigned char byte) {
     emit(13);  // Ctrl-J ends a line too; typed into it, a line feed would push the input line down
   } else if (byte < 0x80) {
     emit(byte);
+  } else if (eight_bit_) {
+    if (const std::optional<std::uint8_t> code = eight_bit_->typed_byte_to_cp437(byte)) emit(*code);
   } else if (const int more = utf8_continuations(byte); more > 0) {
     state_ = State::kUtf8;
     sequence_.assign(1, static_cast<char>(byte));
@@ -261,7 +267,7 @@ void KeyDecoder::step_escape(unsigned char byte) {
     state_ = State::kSs3;
   } else if (byte == kEsc) {
     emit(kEsc);  // the first of two Escapes; the second waits for what follows it
-  } else if (const int more = utf8_continuations(byte); more > 0) {
+  } else if (const int more = utf8_continuations(byte); more > 0 && !eight_bit_) {
     state_ = State::kSkipUtf8;  // Alt with a non-ASCII character has no PC code
     utf8_left_ = more;
   } else {

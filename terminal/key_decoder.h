@@ -8,10 +8,17 @@
 #include <string>
 #include <string_view>
 
+#include "text/charset.h"
+
 namespace velmora {
 
 class KeyDecoder {
  public:
+  // Keys typed in UTF-8.
+  KeyDecoder() = default;
+  // Keys typed in the charset's codeset: UTF-8, or one byte a character.
+  explicit KeyDecoder(const Charset& charset);
+
   // An Escape, or any unfinished sequence, that has had nothing after it for this long is complete.
   static constexpr std::int64_t kEscapeWaitMs = 50;
 
@@ -47,6 +54,7 @@ class KeyDecoder {
   int utf8_left_ = 0;
   std::int64_t pending_since_ = 0;
   std::deque<int> keys_;
+  std::optional<Charset> eight_bit_;  // the codeset of the typed bytes when it is not UTF-8
 };
 
 }  // namespace velmora

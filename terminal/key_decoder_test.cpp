@@ -115,6 +115,30 @@ TEST(KeyDecoder, SequencesToCodes) {
   for (const DecodeCase& c : cases) EXPECT_EQ(decode(c.reads), c.want) << c.name;
 }
 
+// On an 8-bit terminal every byte is a character of its codeset, decoded into code page 437.
+TEST(KeyDecoder, BytesOfAnEightBitCodeset) {
+  const struct {
+    const char* codeset;
+    std::string bytes;
+    std::vector<int> want;
+  } cases[] = {
+      {"ISO-8859-1", "J\xE4\xE4", {'J', 132, 132}},
+      {"ISO-8859-1", "\xC4\xD6\xF6\xE9", {142, 153, 148, 130}},
+      {"ISO-8859-1", "\xA4x", {'x'}},         // ¤ has no glyph
+      {"ISO-8859-1", "\xC3\xA4\xB5", {230}},  // UTF-8's ä is Ã¤ here, which have no glyphs; µ has
+      {"ISO-8859-1", "\x1b\xE4x", {'x'}},     // Alt with a non-ASCII character has no PC code
+      {"ISO-8859-1", "\x1b[A\x1b[1;5A", {0, 0x48, 0, 0x8D}},
+      {"CP850", "\x84\x94", {132, 148}},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder decoder{Charset(c.codeset)};
+    decoder.feed(c.bytes, 0);
+    std::vector<int> codes;
+    while (decoder.has_key()) codes.push_back(decoder.take_key());
+    EXPECT_EQ(codes, c.want) << c.codeset << " " << c.bytes;
+  }
+}
+
 TEST(KeyDecoder, DeadlineFollowsThePendingSequence) {
   KeyDecoder decoder;
   EXPECT_FALSE(decoder.deadline());

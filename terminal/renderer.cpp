@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <deque>
+#include <type_traits>
 
 namespace velmora {
 namespace {
@@ -32,6 +34,12 @@ void keep_shorter(std::optional<std::string>& best, std::optional<std::string> c
   if (candidate && (!best || candidate->size() < best->size())) best = std::move(candidate);
 }
 
+// Whether two rows hold the same cells, compared as the bytes they are.
+static_assert(std::has_unique_object_representations_v<Cell>);
+bool same_cells(const Cell* a, const Cell* b) {
+  return std::memcmp(a, b, sizeof(Cell) * Screen::kColumns) == 0;
+}
+
 // A rewrite of unchanged cells is shorter than a cursor move only for a few of them.
 constexpr int kLongestRewrite = 4;
 // A run of blanks this long is erased rather than written.
@@ -42,6 +50,10 @@ constexpr int kShortestErase = 8;
 Renderer::Renderer(RenderOptions options) : options_(options), glyphs_(make_glyph_table(options.utf8)) {
   for (int attr = 0; attr < 256; ++attr)
     pens_[static_cast<std::size_t>(attr)] = pen_of_attr(attr, options.colour);
+}
+
+Renderer::Renderer(RenderOptions options, const Charset& charset) : Renderer(options) {
+  glyphs_ = glyph_table_of(charset);
 }
 
 void Renderer::invalidate() {
@@ -80,9 +92,9 @@ bool Renderer::model_row_blank(int row) const {
 
 // The background most of the blanks in these rows have: the one to erase or scroll in with. On a
 // terminal wider than the screen an erase would colour the columns beyond it, so there it is the
-// terminal's own.
+// terminal's own, and so it is on a terminal whose erases take no colour.
 Pen Renderer::common_blank_pen(const Screen& screen, int first_row, int last_row) const {
-  if (options_.columns > Screen::kColumns) return Pen{};
+  if (options_.columns > Screen::kColumns || !options_.bce) return Pen{};
   std::array<int, 256> counts{};
   for (int row = first_row; row <= last_row; ++row)
     for (int column = 1; column <= width(); ++column) {
@@ -103,23 +115,23 @@ void Renderer::use_background(const Pen& pen) {
   if (!pen_ || pen_->bg != pen.bg) use_pen(pen);
 }
 
-std::string Renderer::rewrite_gap(const Screen& screen, int from, int to, int row) const {
+std::string Renderer::rewrite_gap(const Cell* cells, int from, int to, int row) const {
   std::string bytes;
-  if (to - from > kLongestRewrite) return {};
+  if (cells == nullptr || to - from > kLongestRewrite) return {};
   for (int column = from; column < to; ++column) {
-    const Look look = look_of(screen.cell(column, row));
+    const Look look = look_of(cells[column - 1]);
     if (!(model(column, row) == look) || !pen_shows(look)) return {};
     bytes += glyphs_[look.byte];
   }
   return bytes;
 }
 
-std::string Renderer::horizontal_move(const Screen& screen, int from, int to, int row) const {
+std::string Renderer::horizontal_move(const Cell* cells, int from, int to, int row) const {
   if (from == to) return {};
   std::optional<std::string> best;
   if (to > from) {
     keep_shorter(best, csi(to - from, 'C'));
-    if (std::string gap = rewrite_gap(screen, from, to, row); !gap.empty()) keep_shorter(best, gap);
+    if (std::string gap = rewrite_gap(cells, from, to, row); !gap.empty()) keep_shorter(best, gap);
   } else {
     keep_shorter(best, csi(from - to, 'D'));
   }
@@ -127,17 +139,17 @@ std::string Renderer::horizontal_move(const Screen& screen, int from, int to, in
     keep_shorter(best, std::string("\r"));
   } else {
     keep_shorter(best, "\r" + csi(to - 1, 'C'));
-    if (std::string gap = rewrite_gap(screen, 1, to, row); !gap.empty()) keep_shorter(best, "\r" + gap);
+    if (std::string gap = rewrite_gap(cells, 1, to, row); !gap.empty()) keep_shorter(best, "\r" + gap);
   }
   return *best;
 }
 
-void Renderer::move_to(const Screen& screen, int column, int row) {
+void Renderer::move_to(const Cell* cells, int column, int row) {
   if (cursor_known_ && cursor_column_ == column && cursor_row_ == row) return;
   std::string best = cursor_position(column, row);
   if (cursor_known_) {
     std::string relative =
-        vertical_move(cursor_row_, row) + horizontal_move(screen, cursor_column_, column, row);
+        vertical_move(cursor_row_, row) + horizontal_move(cells, cursor_column_, column, row);
     if (relative.size() < best.size()) best = std::move(relative);
   }
   out_ += best;
@@ -149,7 +161,7 @@ void Renderer::move_to(const Screen& screen, int column, int row) {
 void Renderer::erase_all(const Pen& pen) {
   use_background(pen);
   out_ += "\x1b[H\x1b[2J";
-  std::fill(model_.begin(), model_.end(), Look{' ', Pen{0, pen.bg, false}});
+  std::fill(model_.begin(), model_.end(), erased_look(pen));
   known_ = true;
   cursor_known_ = true;
   cursor_column_ = cursor_row_ = 1;
@@ -158,12 +170,12 @@ void Renderer::erase_all(const Pen& pen) {
 // Line feeds on the bottom row, the way the terminal puts lines into its scrollback.
 void Renderer::scroll(const Screen& screen, int count) {
   const Pen pen = common_blank_pen(screen, rows_ - count + 1, rows_);
-  move_to(screen, cursor_known_ ? cursor_column_ : 1, rows_);
+  move_to(nullptr, cursor_known_ ? cursor_column_ : 1, rows_);
   use_background(pen);
   out_.append(static_cast<std::size_t>(count), '\n');
   const auto shift = static_cast<std::ptrdiff_t>(count) * Screen::kColumns;
   std::move(model_.begin() + shift, model_.end(), model_.begin());
-  std::fill(model_.end() - shift, model_.end(), Look{' ', Pen{0, pen.bg, false}});
+  std::fill(model_.end() - shift, model_.end(), erased_look(pen));
 }
 
 void Renderer::scroll_through(const Screen& screen) {
@@ -171,22 +183,22 @@ void Renderer::scroll_through(const Screen& screen) {
   // scrolled off since the last frame, on the rows freed by the previous line feeds) before the line
   // feeds push it into the scrollback: the scrollback gets every row, in order, as it was.
   const std::deque<Screen::Row>& gone = screen.scrolled_off();
-  Screen past(rows_, 7);
-  for (std::size_t next = 0; next < gone.size();) {
-    const int chunk =
-        static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(rows_), gone.size() - next));
-    for (int row = 1; row <= chunk; ++row) {
-      past.set_row(row, gone[next + static_cast<std::size_t>(row) - 1]);
-      draw_row(past, row);
-    }
+  const std::size_t first = scroll_in_first_.size(), total = first + gone.size();
+  const auto row_cells = [&](std::size_t i) {
+    return i < first ? scroll_in_first_[i].data() : gone[i - first].data();
+  };
+  for (std::size_t next = 0; next < total;) {
+    const int chunk = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(rows_), total - next));
+    for (int row = 1; row <= chunk; ++row) draw_row(row_cells(next + static_cast<std::size_t>(row) - 1), row);
     scroll(screen, chunk);
     next += static_cast<std::size_t>(chunk);
   }
+  scroll_in_first_.clear();
 }
 
-void Renderer::draw_cell(const Screen& screen, int column, int row) {
-  const Look look = look_of(screen.cell(column, row));
-  move_to(screen, column, row);
+void Renderer::draw_cell(const Cell* cells, int column, int row) {
+  const Look look = look_of(cells[column - 1]);
+  move_to(cells, column, row);
   if (!pen_shows(look)) use_pen(look.pen);
   out_ += glyphs_[look.byte];
   model(column, row) = look;
@@ -195,111 +207,151 @@ void Renderer::draw_cell(const Screen& screen, int column, int row) {
   if (++cursor_column_ > width()) cursor_known_ = false;
 }
 
-void Renderer::draw_row(const Screen& screen, int row) {
+void Renderer::draw_row(const Cell* cells, int row) {
   const int last_column = width();
   int last_changed = last_column;
-  while (last_changed >= 1 && model(last_changed, row) == look_of(screen.cell(last_changed, row)))
-    --last_changed;
+  while (last_changed >= 1 && model(last_changed, row) == look_of(cells[last_changed - 1])) --last_changed;
   for (int column = 1; column <= last_changed;) {
-    const Look look = look_of(screen.cell(column, row));
+    const Look look = look_of(cells[column - 1]);
     if (model(column, row) == look) {
       ++column;
       continue;
     }
-    if (!is_blank(look)) {
-      draw_cell(screen, column, row);
+    if (!is_blank(look) || !may_erase(look)) {
+      draw_cell(cells, column, row);
       ++column;
       continue;
     }
     int run = 1;
-    while (column + run <= last_column && look_of(screen.cell(column + run, row)) == look) ++run;
+    while (column + run <= last_column && look_of(cells[column + run - 1]) == look) ++run;
     const bool to_row_end = column + run > last_column;
     const bool may_erase_to_end = options_.columns <= Screen::kColumns || look.pen.bg == 0;
     if (to_row_end && may_erase_to_end && last_changed - column >= 3) {
-      move_to(screen, column, row);
+      move_to(cells, column, row);
       if (!pen_shows(look)) use_pen(look.pen);
       out_ += "\x1b[K";
       std::fill(&model(column, row), &model(last_column, row) + 1, look);
       return;
     }
     if (run >= kShortestErase) {
-      move_to(screen, column, row);
+      move_to(cells, column, row);
       if (!pen_shows(look)) use_pen(look.pen);
       out_ += "\x1b[" + std::to_string(run) + "X";
       std::fill(&model(column, row), &model(column + run - 1, row) + 1, look);
       column += run;
       continue;
     }
-    draw_cell(screen, column, row);
+    draw_cell(cells, column, row);
     ++column;
   }
 }
 
-std::string Renderer::frame(Screen& screen, bool cursor_shown, bool bell) {
-  out_.clear();
+// Before anything is drawn: a screen nobody has written to, so the terminal is left as it is.
+bool Renderer::untouched(const Screen& screen, bool cursor_shown, bool bell) const {
+  if (screen.cleared() || bell || !cursor_shown || screen.cursor_column() != 1 || screen.cursor_row() != 1)
+    return false;
+  const std::vector<Cell>& cells = screen.cells();
+  return std::all_of(cells.begin(), cells.end(), [](const Cell& cell) { return cell == Cell{}; });
+}
+
+// The user's earlier output goes up into the scrollback: as many line feeds as there are rows, from
+// whatever row the cursor is on, push out exactly the rows down to the cursor's.
+void Renderer::start(const Screen& screen) {
+  started_ = true;
+  invalidate();
+  out_ += "\x1b[?7l";
+  use_pen(Pen{});
+  out_ += '\r';
+  out_.append(static_cast<std::size_t>(rows_), '\n');
+  erase_all(common_blank_pen(screen, 1, rows_));
+}
+
+// After a clear, what was shown goes up into the scrollback, as the shell's output did at the start.
+// The line feeds leave every row blank in the terminal's own colours: no erase is needed.
+void Renderer::push_shown_rows_up() {
+  int last_content = rows_;
+  while (last_content >= 1 && model_row_blank(last_content)) --last_content;
+  if (last_content == 0) return;
+  move_to(nullptr, 1, rows_);
+  use_pen(Pen{});
+  out_.append(static_cast<std::size_t>(last_content), '\n');
+  std::fill(model_.begin(), model_.end(), Look{});
+}
+
+// What the terminal shows is unknown (a resize, a resume): every row is erased where it stands, in
+// the terminal's own colours, and drawn again. A whole-screen erase would do it in fewer bytes, but
+// terminals that keep a scrollback push the screen into it at every one.
+void Renderer::erase_rows() {
+  out_ += "\x1b[?7l";
+  use_pen(Pen{});
+  for (int row = 1; row <= rows_; ++row) {
+    move_to(nullptr, 1, row);
+    out_ += "\x1b[2K";
+  }
+  std::fill(model_.begin(), model_.end(), Look{});
+  known_ = true;
+}
+
+void Renderer::draw_changed_rows(const Screen& screen, bool rows_in_place) {
   // With nothing moved or erased since the last frame, a row whose cells are as they were then is
-  // shown already: an idle pass compares cells and computes nothing else.
-  const bool rows_in_place = started_ && known_ && !screen.cleared() && screen.scrolls() == 0 &&
+  // shown already: an idle frame compares cells and computes nothing else, and copies none.
+  const std::vector<Cell>& cells = screen.cells();
+  if (framed_cells_.size() != cells.size()) framed_cells_.assign(cells.size(), Cell{});
+  for (int row = 1; row <= rows_; ++row) {
+    const auto first = static_cast<std::ptrdiff_t>(row - 1) * Screen::kColumns;
+    const auto now = cells.begin() + first;
+    const auto then = framed_cells_.begin() + first;
+    if (rows_in_place && same_cells(&*now, &*then)) continue;
+    draw_row(&*now, row);
+    std::copy(now, now + Screen::kColumns, then);
+  }
+}
+
+void Renderer::finish(const Screen& screen, bool cursor_shown, bool bell) {
+  const int row = screen.cursor_row();
+  move_to(&screen.cell(1, row), std::min(screen.cursor_column(), width()), row);
+  if (cursor_shown_ != cursor_shown) {
+    out_ += cursor_shown ? "\x1b[?25h" : "\x1b[?25l";
+    cursor_shown_ = cursor_shown;
+  }
+  if (bell) out_ += '\a';
+  screen_cursor_row_ = row;
+}
+
+const std::string& Renderer::frame(Screen& screen, bool cursor_shown, bool bell) {
+  out_.clear();
+  const Changes changes = changes_of(screen);
+  bell = bell || changes.rings;
+  if (!started_ && untouched(screen, cursor_shown, bell)) {
+    screen.reset_counts();
+    return out_;
+  }
+  const bool rows_in_place = started_ && known_ && !changes.cleared && changes.scrolls == 0 &&
                              screen.rows() == rows_ && framed_cells_.size() == screen.cells().size();
   if (screen.rows() != rows_) {
     rows_ = screen.rows();
     model_.assign(static_cast<std::size_t>(rows_) * Screen::kColumns, Look{});
     known_ = false;
   }
-  bell = bell || screen.rings() > 0;
   if (!started_) {
-    bool untouched =
-        !screen.cleared() && !bell && cursor_shown && screen.cursor_column() == 1 && screen.cursor_row() == 1;
-    for (int row = 1; untouched && row <= rows_; ++row)
-      for (int column = 1; untouched && column <= Screen::kColumns; ++column)
-        untouched = screen.cell(column, row) == Cell{};
-    if (untouched) {
-      screen.reset_counts();
-      return {};
-    }
-    // The user's earlier output goes up into the scrollback: as many line feeds as there are rows,
-    // from whatever row the cursor is on, push out exactly the rows down to the cursor's.
-    started_ = true;
-    invalidate();
-    out_ += "\x1b[?7l";
-    use_pen(Pen{});
-    out_ += '\r';
-    out_.append(static_cast<std::size_t>(rows_), '\n');
-    erase_all(common_blank_pen(screen, 1, rows_));
+    start(screen);
   } else if (!known_) {
-    out_ += "\x1b[?7l";
-    erase_all(common_blank_pen(screen, 1, rows_));
-  } else if (screen.cleared()) {
-    // What was shown goes up into the scrollback, as the shell's output did at the start.
-    int last_content = rows_;
-    while (last_content >= 1 && model_row_blank(last_content)) --last_content;
-    if (last_content > 0) {
-      move_to(screen, 1, rows_);
-      use_pen(Pen{});
-      out_.append(static_cast<std::size_t>(last_content), '\n');
-    }
-    erase_all(common_blank_pen(screen, 1, rows_));
+    erase_rows();
+  } else if (changes.cleared) {
+    push_shown_rows_up();
   }
   scroll_through(screen);
-
-  const std::vector<Cell>& cells = screen.cells();
-  for (int row = 1; row <= rows_; ++row) {
-    const auto first = static_cast<std::ptrdiff_t>(row - 1) * Screen::kColumns;
-    if (rows_in_place && std::equal(cells.begin() + first, cells.begin() + first + Screen::kColumns,
-                                    framed_cells_.begin() + first))
-      continue;
-    draw_row(screen, row);
-  }
-  framed_cells_ = cells;
-  move_to(screen, std::min(screen.cursor_column(), width()), screen.cursor_row());
-  if (cursor_shown_ != cursor_shown) {
-    out_ += cursor_shown ? "\x1b[?25h" : "\x1b[?25l";
-    cursor_shown_ = cursor_shown;
-  }
-  if (bell) out_ += '\a';
-  screen_cursor_row_ = screen.cursor_row();
-  screen.reset_counts();
+  draw_changed_rows(screen, rows_in_place);
+  finish(screen, cursor_shown, bell);
+  screen.reset_counts();  // the changes are shown: the screen starts counting afresh
   return out_;
+}
+
+std::string Renderer::stop_bytes() const {
+  if (!started_) return {};
+  std::string bytes = "\x1b[m\x1b[H\x1b[2K";
+  for (int row = 2; row <= rows_; ++row) bytes += "\n\x1b[2K";
+  return bytes + "\x1b[H\x1b[?7h\x1b[?25h";
 }
 
 std::string Renderer::exit_bytes() const {

@@ -9,8 +9,11 @@
 //   ESC [ n A / B / C / D         cursor up / down / right / left n (n left out when 1)
 //   ESC [ ... m                   colours: 0 reset, 30-37 90-97 39 foreground, 40-47 49 background,
 //                                 5 / 25 blink on / off
-//   ESC [ 2 J                     erase the screen, ESC [ K erase to the end of the row,
-//                                 ESC [ n X erase n cells (all in the current background)
+//   ESC [ 2 J                     erase the screen, only at the start, under the shell's output that
+//                                 the line feeds before it pushed up; a repaint erases row by row
+//   ESC [ 2 K / ESC [ K           erase the row / to its end, ESC [ n X erase n cells (in the current
+//                                 background with bce, else the terminal's own, which is all the
+//                                 renderer then erases with)
 //   CR, LF, BEL                   column 1, one row down (a scroll on the bottom row), the bell
 #pragma once
 
@@ -23,6 +26,7 @@
 #include "console/screen.h"
 #include "terminal/glyphs.h"
 #include "terminal/terminal_colours.h"
+#include "text/charset.h"
 
 namespace velmora {
 
@@ -30,25 +34,39 @@ struct RenderOptions {
   bool utf8 = true;    // the terminal takes UTF-8; otherwise non-ASCII glyphs are drawn as "?"
   bool colour = true;  // false: the terminal's own colours throughout
   int columns = 80;    // the terminal's width; a narrower terminal shows the left part
+  // Background colour erase: erases and scrolls fill with the current background. Without it they
+  // leave the terminal's own background, so blanks of any other are written as spaces.
+  bool bce = true;
 };
 
 class Renderer {
  public:
   explicit Renderer(RenderOptions options);
+  // The glyphs in the charset's codeset; options.utf8 is not looked at.
+  Renderer(RenderOptions options, const Charset& charset);
 
   // What the terminal shows is no longer known (resumed, resized): the next frame repaints it all.
   void invalidate();
   void set_columns(int columns);
+  // Rows the terminal took back out of its scrollback (a taller window): the next frame draws them
+  // on its top rows and scrolls them back in, before the screen's own scrolled rows.
+  void scroll_in_first(std::vector<Screen::Row> rows) { scroll_in_first_ = std::move(rows); }
+  int columns() const { return options_.columns; }
 
   // The bytes that make the terminal show `screen`, with the cursor shown or hidden and a bell when
   // the screen rang or `bell` asks for one; takes the screen's counts. Empty when nothing visible
   // changed. The first frame moves the user's earlier output up into the scrollback, and so does
   // a frame after a clear. A screen never written to sends nothing, so the terminal stays untouched.
-  std::string frame(Screen& screen, bool cursor_shown, bool bell);
+  // The bytes stay valid until the next frame.
+  const std::string& frame(Screen& screen, bool cursor_shown, bool bell);
 
   // The bytes that hand the terminal back: colours reset, the cursor on a clean row under what is
   // shown, autowrap on, the cursor shown. Empty when nothing was ever sent.
   std::string exit_bytes() const;
+  // The bytes that hand the terminal over for a stop: every row erased where it stands (nothing goes
+  // into the scrollback, so the repaint after the resume leaves no copy there), then the exit bytes'
+  // resets with the cursor in the top row. Empty when nothing was ever sent.
+  std::string stop_bytes() const;
 
  private:
   // How a cell looks: a blank shows only its background, so blanks that differ in foreground or
@@ -61,6 +79,11 @@ class Renderer {
   Look look_of(const Cell& cell) const;
   static bool is_blank(const Look& look) { return look.byte == ' '; }
   bool pen_shows(const Look& look) const;
+  // What an erase or a scroll in this pen leaves in a cell.
+  Look erased_look(const Pen& pen) const {
+    return Look{' ', Pen{0, options_.bce ? pen.bg : std::uint8_t{0}, false}};
+  }
+  bool may_erase(const Look& blank) const { return options_.bce || blank.pen.bg == 0; }
 
   int width() const;
   Look& model(int column, int row) {
@@ -72,16 +95,35 @@ class Renderer {
   bool model_row_blank(int row) const;
   Pen common_blank_pen(const Screen& screen, int first_row, int last_row) const;
 
+  // What the screen did since the last frame, read once at its start; the screen forgets it when the
+  // frame is made (Screen::reset_counts).
+  struct Changes {
+    std::int64_t scrolls;
+    bool rings;
+    bool cleared;
+  };
+  static Changes changes_of(const Screen& screen) {
+    return {screen.scrolls(), screen.rings() > 0, screen.cleared()};
+  }
+  bool untouched(const Screen& screen, bool cursor_shown, bool bell) const;
+  void start(const Screen& screen);
+  void push_shown_rows_up();
+  void erase_rows();
+  void draw_changed_rows(const Screen& screen, bool rows_in_place);
+  void finish(const Screen& screen, bool cursor_shown, bool bell);
+
+  // Row drawing works on the 80 cells of one row (`cells`; null where no row's cells are at hand),
+  // from the screen or from the rows that scrolled off it.
   void use_pen(const Pen& pen);
   void use_background(const Pen& pen);
-  void move_to(const Screen& screen, int column, int row);
-  std::string horizontal_move(const Screen& screen, int from, int to, int row) const;
-  std::string rewrite_gap(const Screen& screen, int from, int to, int row) const;
+  void move_to(const Cell* cells, int column, int row);
+  std::string horizontal_move(const Cell* cells, int from, int to, int row) const;
+  std::string rewrite_gap(const Cell* cells, int from, int to, int row) const;
   void erase_all(const Pen& pen);
   void scroll(const Screen& screen, int count);
   void scroll_through(const Screen& screen);
-  void draw_row(const Screen& screen, int row);
-  void draw_cell(const Screen& screen, int column, int row);
+  void draw_row(const Cell* cells, int row);
+  void draw_cell(const Cell* cells, int column, int row);
 
   RenderOptions options_;
   GlyphTable glyphs_;
@@ -89,7 +131,8 @@ class Renderer {
   bool known_ = false;    // model_ is what the terminal shows
   int rows_ = 0;
   std::vector<Look> model_;
-  std::array<Pen, 256> pens_;       // the pen of each attribute, worked out once
+  std::array<Pen, 256> pens_;  // the pen of each attribute, worked out once
+  std::vector<Screen::Row> scroll_in_first_;
   std::vector<Cell> framed_cells_;  // the screen's cells at the last frame: unchanged rows are passed over
   std::optional<Pen> pen_;
   bool cursor_known_ = false;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -12,8 +13,9 @@
 #include <stdexcept>
 #include <string_view>
 #include <utility>
+#include <vector>
 
-#include "terminal/glyphs.h"
+#include "terminal/background_erase.h"
 #include "terminal/speaker.h"
 #include "terminal/terminal_io.h"
 
@@ -50,11 +52,36 @@ bool in_background(int fd) {
   return owner > 0 && owner != getpgrp();
 }
 
+// Blocks the signals whose handlers leave work for the next present (a resize, a stop, a resume)
+// while the console works. One that comes between a present and the wait after it stays pending
+// until the wait opens the mask again, and so ends that wait at once instead of being missed.
+class WakeSignalsHeld {
+ public:
+  WakeSignalsHeld() {
+    sigset_t wake;
+    sigemptyset(&wake);
+    for (int sig : {SIGWINCH, SIGCONT, SIGTSTP}) sigaddset(&wake, sig);
+    pthread_sigmask(SIG_BLOCK, &wake, &open_);
+  }
+  ~WakeSignalsHeld() { pthread_sigmask(SIG_SETMASK, &open_, nullptr); }
+  WakeSignalsHeld(const WakeSignalsHeld&) = delete;
+  WakeSignalsHeld& operator=(const WakeSignalsHeld&) = delete;
+  // The mask to wait with: the one from before, with those signals open.
+  const sigset_t& open_mask() const { return open_; }
+
+ private:
+  sigset_t open_;
+};
+
 enum class Wait { kInput, kTimeout, kInterrupted };
 
-Wait wait_for(int fd, int timeout_ms) {
+// Waits for input on fd (or, with fd -1, only for the time) with the signals of `held` open; no
+// timeout when timeout_ms is negative.
+Wait wait_for(int fd, int timeout_ms, const WakeSignalsHeld& held) {
+  timespec timeout{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000};
   pollfd p{fd, POLLIN, 0};
-  const int rc = poll(&p, 1, timeout_ms);
+  const int rc =
+      ppoll(fd < 0 ? nullptr : &p, fd < 0 ? 0 : 1, timeout_ms < 0 ? nullptr : &timeout, &held.open_mask());
   if (rc < 0) return Wait::kInterrupted;
   if (rc == 0) return Wait::kTimeout;
   // A hung-up terminal reads as empty for ever; that ends the program rather than a wait for keys.
@@ -76,24 +103,24 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(std::string& error) {
     return nullptr;
   }
   const TerminalSize size = terminal_size(fd);
+  const Charset charset = Charset::of_locale();
   RenderOptions options;
-  options.utf8 = locale_is_utf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
   options.colour = !set_and_not_empty("NO_COLOR");
   options.columns = size.columns;
-  std::unique_ptr<TerminalConsole> console(new TerminalConsole(fd, size.rows, options));
+  options.bce = has_background_colour_erase(term != nullptr ? term : "");
+  std::unique_ptr<TerminalConsole> console(new TerminalConsole(fd, size.rows, options, charset));
   if (!console->state_.enter(fd, error)) return nullptr;
   console->speaker_ = speaker_available(fd);
   return console;
 }
 
-TerminalConsole::TerminalConsole(int fd, int rows, RenderOptions options)
-    : ScreenConsole(rows, kStartAttr), fd_(fd), renderer_(options) {
+TerminalConsole::TerminalConsole(int fd, int rows, RenderOptions options, const Charset& charset)
+    : ScreenConsole(rows, kStartAttr), fd_(fd), renderer_(options, charset), keys_(charset) {
   screen_.set_columns(options.columns);
 }
 
 TerminalConsole::~TerminalConsole() {
   restore();
-  close(fd_);
 }
 
 void TerminalConsole::restore() {
@@ -101,16 +128,55 @@ void TerminalConsole::restore() {
   exit_deadline_ = monotonic_ms() + kExitWaitMs;
   present();
   restored_ = true;
-  if (tone_on_ && speaker_) speaker_sound(fd_, 0);
+  if (tone_on_ && speaker_) speaker_sound(fd_.get(), 0);
   tone_on_ = false;
   state_.set_speaker_on(false, speaker_);
   state_.restore(renderer_.exit_bytes(), exit_deadline_);
 }
 
+Screen::Row TerminalConsole::screen_row(int row) const {
+  Screen::Row cells;
+  std::copy_n(&screen_.cell(1, row), Screen::kColumns, cells.begin());
+  return cells;
+}
+
+void TerminalConsole::remember_scrolled_off() {
+  if (screen_.cleared()) in_scrollback_.clear();  // the rows the clear pushed up are not known here
+  for (const Screen::Row& row : screen_.scrolled_off()) remember_in_scrollback(row);
+}
+
+void TerminalConsole::remember_in_scrollback(const Screen::Row& row) {
+  if (in_scrollback_.size() == kRowsRemembered) in_scrollback_.pop_front();
+  in_scrollback_.push_back(row);
+}
+
+// Terminals with a scrollback keep the newest rows where they are when the window changes height:
+// a lower window pushes the top rows into the scrollback, as the screen drops them; a taller one
+// takes the newest rows back out of it, which the next frame then scrolls back in before it draws
+// the screen's rows in place. The scrollback holds each row once.
 void TerminalConsole::follow_terminal_size() {
-  if (!state_.take_resized()) return;
-  const TerminalSize size = terminal_size(fd_);
-  screen_.resize(size.rows);
+  // A frame that scrolls asks for the size even before the signal is seen: line feeds sent to a
+  // window already taller would miss its bottom row and put nothing into the scrollback.
+  const bool resized = state_.take_resized();
+  if (!resized && screen_.scrolls() == 0) return;
+  const TerminalSize size = terminal_size(fd_.get());
+  if (!resized && size.rows == screen_.rows() && size.columns == renderer_.columns()) return;
+  const int old_rows = screen_.rows();
+  if (size.rows < old_rows) {
+    std::vector<Screen::Row> before;
+    for (int row = 1; row <= old_rows; ++row) before.push_back(screen_row(row));
+    const int old_cursor_row = screen_.cursor_row();
+    screen_.resize(size.rows);
+    const int dropped_above = old_cursor_row - screen_.cursor_row();
+    for (int row = 0; row < dropped_above; ++row)
+      remember_in_scrollback(before[static_cast<std::size_t>(row)]);
+  } else if (size.rows > old_rows) {
+    const auto taken_back = static_cast<std::ptrdiff_t>(
+        std::min(static_cast<std::size_t>(size.rows - old_rows), in_scrollback_.size()));
+    renderer_.scroll_in_first(
+        std::vector<Screen::Row>(in_scrollback_.end() - taken_back, in_scrollback_.end()));
+    screen_.resize(size.rows);
+  }
   screen_.set_columns(size.columns);
   renderer_.set_columns(size.columns);
   renderer_.invalidate();
@@ -122,11 +188,22 @@ void TerminalConsole::present() {
   // Stopped and continued in the background: nothing is drawn until the program is in front again.
   if (!state_.resume()) return;
   follow_terminal_size();
-  const std::string bytes = renderer_.frame(screen_, cursor_shape_ != kCursorHidden, bell_);
+  remember_scrolled_off();
+  const std::string& bytes = renderer_.frame(screen_, cursor_shape_ != kCursorHidden, bell_);
   bell_ = false;
   if (bytes.empty()) return;
-  write_until(fd_, bytes.data(), bytes.size(), exit_deadline_);
+  if (!write_until(fd_.get(), bytes.data(), bytes.size(), exit_deadline_)) {
+    // Part of the frame may have arrived: what the terminal shows is unknown now.
+    write_error_ = errno != 0 ? errno : EIO;
+    renderer_.invalidate();
+  }
   state_.set_exit_bytes(renderer_.exit_bytes());
+  state_.set_stop_bytes(renderer_.stop_bytes());
+}
+
+void TerminalConsole::check_written() const {
+  if (write_error_ != 0)
+    throw std::runtime_error(std::string("cannot write to the terminal: ") + std::strerror(write_error_));
 }
 
 void TerminalConsole::read_waiting_input() {
@@ -134,14 +211,14 @@ void TerminalConsole::read_waiting_input() {
   if (!state_.raw()) return;
   char buffer[512];
   while (keys_.keys_waiting() < kMostKeysWaiting) {
-    const ssize_t n = read(fd_, buffer, sizeof buffer);
+    const ssize_t n = read(fd_.get(), buffer, sizeof buffer);
     const std::int64_t now = monotonic_ms();
     if (n > 0) {
       keys_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), now);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EIO && in_background(fd_)) {
+    if (n < 0 && errno == EIO && in_background(fd_.get())) {
       // In the background, where reading is refused (a job control shell may hand the terminal
       // over a moment after the program starts): nothing to read yet.
       in_background_ = true;
@@ -164,40 +241,46 @@ bool TerminalConsole::key_pending() {
 }
 
 int TerminalConsole::read_key() {
+  const WakeSignalsHeld held;
   for (;;) {
     read_waiting_input();
     if (keys_.has_key()) return keys_.take_key();
     present();
+    check_written();
     if (!state_.raw() || std::exchange(in_background_, false)) {
-      poll(nullptr, 0, 100);  // another job has the terminal: look again shortly
+      wait_for(-1, 100, held);  // another job has the terminal: look again shortly
       continue;
     }
     int timeout_ms = -1;
     if (const auto deadline = keys_.deadline()) {
       timeout_ms = static_cast<int>(std::clamp<std::int64_t>(*deadline - monotonic_ms() + 1, 0, 1000));
     }
-    wait_for(fd_, timeout_ms);
+    wait_for(fd_.get(), timeout_ms, held);
   }
 }
 
 void TerminalConsole::pause_ms(int ms) {
+  const WakeSignalsHeld held;
   present();
+  check_written();
   const std::int64_t end = monotonic_ms() + std::max(ms, 0);
   for (std::int64_t now = monotonic_ms(); now < end; now = monotonic_ms()) {
     const int left = static_cast<int>(end - now);
-    Wait result;
-    if (state_.raw() && !std::exchange(in_background_, false) && keys_.keys_waiting() < kMostKeysWaiting) {
-      result = wait_for(fd_, left);
-    } else {
-      result = poll(nullptr, 0, left) < 0 ? Wait::kInterrupted : Wait::kTimeout;
-    }
+    const bool reads =
+        state_.raw() && !std::exchange(in_background_, false) && keys_.keys_waiting() < kMostKeysWaiting;
+    const Wait result = wait_for(reads ? fd_.get() : -1, left, held);
     if (result == Wait::kInput) read_waiting_input();
-    if (result == Wait::kInterrupted) present();  // a resize or a resume repaints at once
+    if (result == Wait::kInterrupted) {
+      present();  // a resize or a resume repaints at once
+      check_written();
+    }
   }
 }
 
 int TerminalConsole::wait_ms(int ms) {
+  const WakeSignalsHeld held;
   present();
+  check_written();
   const std::int64_t start = monotonic_ms();
   const std::int64_t end = start + std::max(ms, 0);
   bool nothing_arrived = false;
@@ -207,13 +290,12 @@ int TerminalConsole::wait_ms(int ms) {
     if (deadline) timeout = std::clamp<std::int64_t>(*deadline - now + 1, 0, timeout);
     const bool watch_input =
         state_.raw() && !std::exchange(in_background_, false) && keys_.keys_waiting() < kMostKeysWaiting;
-    Wait result = Wait::kTimeout;
-    if (watch_input)
-      result = wait_for(fd_, static_cast<int>(timeout));
-    else if (poll(nullptr, 0, static_cast<int>(timeout)) < 0)
-      result = Wait::kInterrupted;
+    const Wait result = wait_for(watch_input ? fd_.get() : -1, static_cast<int>(timeout), held);
     if (result == Wait::kInput) read_waiting_input();
-    if (result == Wait::kInterrupted) present();  // a resize or a resume repaints at once
+    if (result == Wait::kInterrupted) {
+      present();  // a resize or a resume repaints at once
+      check_written();
+    }
     nothing_arrived = watch_input && result == Wait::kTimeout;
     if (result != Wait::kTimeout) break;
     if (deadline) keys_.quiet(monotonic_ms());
@@ -228,7 +310,7 @@ void TerminalConsole::speaker_tone(int freq) {
   tone_on_ = freq > 0;
   if (speaker_) {
     if (tone_on_) state_.set_speaker_on(true, true);
-    speaker_sound(fd_, freq);
+    speaker_sound(fd_.get(), freq);
     if (!tone_on_) state_.set_speaker_on(false, true);
   } else if (starts) {
     bell_ = true;

@@ -4,6 +4,7 @@
 // width.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -12,13 +13,15 @@
 #include "terminal/renderer.h"
 #include "terminal/terminal_io.h"
 #include "terminal/terminal_state.h"
+#include "text/file_descriptor.h"
 
 namespace velmora {
 
-class TerminalConsole : public ScreenConsole {
+class TerminalConsole final : public ScreenConsole {
  public:
   // Opens the controlling terminal; nullptr with one line in `error` (no program name, no line end)
   // when there is no terminal or TERM is "dumb". Nothing is drawn until something is written.
+  // Glyphs are drawn and typed bytes read in the locale's character set (Charset::of_locale).
   static std::unique_ptr<TerminalConsole> open(std::string& error);
   ~TerminalConsole() override;
 
@@ -40,11 +43,19 @@ class TerminalConsole : public ScreenConsole {
   void speaker_tone(int freq) override;
 
  private:
-  TerminalConsole(int fd, int rows, RenderOptions options);
+  TerminalConsole(int fd, int rows, RenderOptions options, const Charset& charset);
   void read_waiting_input();
+  // Throws when a write to the terminal has failed since the last call.
+  void check_written() const;
   void follow_terminal_size();
+  Screen::Row screen_row(int row) const;
+  // The rows the frames push into the terminal's scrollback, so a taller window can take them back.
+  void remember_scrolled_off();
+  void remember_in_scrollback(const Screen::Row& row);
+  static constexpr std::size_t kRowsRemembered = 1000;
 
-  int fd_;
+  FileDescriptor fd_;
+  std::deque<Screen::Row> in_scrollback_;  // newest last
   TerminalState state_;
   Renderer renderer_;
   KeyDecoder keys_;
@@ -57,6 +68,7 @@ class TerminalConsole : public ScreenConsole {
   bool in_background_ = false;  // the last read was refused because another job has the terminal
   // The last wait_ms ran out with nothing to read: key_pending need not look.
   bool nothing_arrived_ = false;
+  int write_error_ = 0;  // errno of a write to the terminal that failed
 };
 
 }  // namespace velmora

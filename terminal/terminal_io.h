@@ -8,7 +8,7 @@ namespace velmora {
 
 // Writes every byte, through partial writes, EINTR and EAGAIN; false when the terminal fails.
 // Async-signal-safe, so the signal handlers use it too.
-bool write_all(int fd, const char* bytes, std::size_t size);
+[[nodiscard]] bool write_all(int fd, const char* bytes, std::size_t size);
 
 inline constexpr std::int64_t kNoDeadline = INT64_MAX;
 

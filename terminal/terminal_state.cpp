@@ -20,6 +20,28 @@ constexpr int kTerminating[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kFatal[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
 constexpr int kWatched[] = {SIGTSTP, SIGCONT, SIGWINCH};
 constexpr std::size_t kExitBytesMax = 128;
+constexpr std::size_t kStopBytesMax = 8192;
+
+// Bytes a handler writes, in two slots, so a handler never reads the one being written.
+template <std::size_t kMax>
+struct HandlerBytes {
+  char bytes[2][kMax] = {};
+  std::size_t size[2] = {};
+  std::atomic<int> slot{0};
+
+  void set(std::string_view text) {
+    const int next = 1 - slot.load();
+    const std::size_t n = std::min(text.size(), kMax);
+    if (n > 0) std::memcpy(bytes[next], text.data(), n);  // an empty view may have no data at all
+    size[next] = n;
+    slot = next;
+  }
+  // As far as the terminal takes them by deadline_ms; on the way out nothing else is left to try.
+  void write_to(int fd, std::int64_t deadline_ms) const {
+    const int current = slot.load();
+    static_cast<void>(write_until(fd, bytes[current], size[current], deadline_ms));
+  }
+};
 
 // What a signal handler needs. A handler cannot be handed an object, so this one record is shared
 // by the handlers and the single TerminalState that owns it.
@@ -29,10 +51,8 @@ struct Shared {
   termios saved{};
   termios raw{};
   std::atomic<bool> raw_on{false};
-  // Two slots, so a handler never reads the one being written.
-  char exit_bytes[2][kExitBytesMax] = {};
-  std::size_t exit_size[2] = {};
-  std::atomic<int> exit_slot{0};
+  HandlerBytes<kExitBytesMax> exit_bytes;
+  HandlerBytes<kStopBytesMax> stop_bytes;
   std::atomic<bool> speaker_on{false};
   std::atomic<bool> resized{false};
   std::atomic<bool> resumed{false};
@@ -48,16 +68,20 @@ Shared& shared() {
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "the signal handlers need lock-free flags");
 
-// Back to the user's mode: speaker silenced, saved termios, then the exit bytes, written as far as
-// the terminal takes them by deadline_ms. The mode goes first: a terminal that does not read can
-// lose the bytes, never the mode. Async-signal-safe.
-void hand_back(std::int64_t deadline_ms) {
+// Back to the user's mode: speaker silenced, saved termios, then the exit bytes (for a stop, the stop
+// bytes: the program draws again when continued), written as far as the terminal takes them by
+// deadline_ms. The mode goes first: a terminal that does not read can lose the bytes, never the mode.
+// Async-signal-safe.
+void hand_back(std::int64_t deadline_ms, bool stopping = false) {
   Shared& s = shared();
   if (!s.raw_on.exchange(false)) return;
   if (s.speaker_on.exchange(false)) speaker_sound(s.fd, 0);
   tcsetattr(s.fd, TCSANOW, &s.saved);
-  const int slot = s.exit_slot.load();
-  write_until(s.fd, s.exit_bytes[slot], s.exit_size[slot], deadline_ms);
+  if (stopping) {
+    s.stop_bytes.write_to(s.fd, deadline_ms);
+  } else {
+    s.exit_bytes.write_to(s.fd, deadline_ms);
+  }
 }
 
 // A handler never waits for the terminal: what does not fit at once is dropped.
@@ -90,7 +114,7 @@ void on_fatal(int sig) {
 
 void on_stop(int) {
   const int saved_errno = errno;
-  hand_back_at_once();
+  hand_back(0, true);  // a handler never waits for the terminal
   set_action(SIGTSTP, SIG_DFL);
   sigset_t stop;
   sigemptyset(&stop);
@@ -164,7 +188,8 @@ bool TerminalState::enter(int fd, std::string& error) {
   s.fd = fd;
   s.raw = s.saved;
   make_raw(s.raw);
-  s.exit_size[0] = s.exit_size[1] = 0;
+  s.exit_bytes.set({});
+  s.stop_bytes.set({});
   s.resized = s.resumed = false;
 
   static std::atomic<bool> at_exit_registered{false};
@@ -204,13 +229,11 @@ bool TerminalState::raw() const {
 }
 
 void TerminalState::set_exit_bytes(std::string_view bytes) {
-  if (!owner_) return;
-  Shared& s = shared();
-  const int slot = 1 - s.exit_slot.load();
-  const std::size_t size = std::min(bytes.size(), kExitBytesMax);
-  std::memcpy(s.exit_bytes[slot], bytes.data(), size);
-  s.exit_size[slot] = size;
-  s.exit_slot = slot;
+  if (owner_) shared().exit_bytes.set(bytes);
+}
+
+void TerminalState::set_stop_bytes(std::string_view bytes) {
+  if (owner_) shared().stop_bytes.set(bytes);
 }
 
 void TerminalState::set_speaker_on(bool on, bool is_vt_speaker) {

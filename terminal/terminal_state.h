@@ -22,13 +22,15 @@ class TerminalState {
 
   // Saves the terminal's mode, switches it to raw mode and installs the handlers. False with one
   // line in `error` when fd is not a terminal or another owner holds it.
-  bool enter(int fd, std::string& error);
+  [[nodiscard]] bool enter(int fd, std::string& error);
   // After a stop: raw mode again, if the program is in the foreground now. True when raw.
   bool resume();
   bool raw() const;
 
   // The bytes a handler writes before it hands the terminal back; taken at each present.
   void set_exit_bytes(std::string_view bytes);
+  // The bytes the stop handler (Ctrl-Z) writes instead.
+  void set_stop_bytes(std::string_view bytes);
   // Whether the speaker is sounding now, so a handler can silence it.
   void set_speaker_on(bool on, bool is_vt_speaker);
 

@@ -21,7 +21,10 @@ namespace {
 
 class Emulator {
  public:
-  Emulator(int rows, int columns) : rows_(rows), columns_(columns), vt_(vterm_new(rows, columns)) {
+  // Without bce the emulator behaves as a terminal without background colour erase: erases and
+  // scrolls leave the default background whatever the current one is.
+  Emulator(int rows, int columns, bool bce = true)
+      : rows_(rows), columns_(columns), bce_(bce), vt_(vterm_new(rows, columns)) {
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
     callbacks_.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
@@ -47,7 +50,44 @@ class Emulator {
   Emulator(const Emulator&) = delete;
   Emulator& operator=(const Emulator&) = delete;
 
-  void feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+  void feed(const std::string& bytes) {
+    if (bce_) {
+      vterm_input_write(vt_, bytes.data(), bytes.size());
+      return;
+    }
+    // libvterm always erases in the current background: each erase, and each line feed that scrolls,
+    // is wrapped in a save of the cursor and pen, a default background and a restore.
+    std::size_t plain = 0;  // bytes before it not yet written
+    const auto write_plain = [&](std::size_t to) {
+      vterm_input_write(vt_, bytes.data() + plain, to - plain);
+      plain = to;
+    };
+    for (std::size_t i = 0; i < bytes.size();) {
+      std::size_t end = i + 1;
+      bool erases = false;
+      if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+        end = i + 2;
+        while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
+        end = std::min(end + 1, bytes.size());
+        const char final = bytes[end - 1];
+        erases = final == 'K' || final == 'X' || final == 'J';
+      } else if (bytes[i] == '\n') {
+        write_plain(i);  // the cursor's row decides whether it scrolls
+        erases = cursor().second == rows_;
+      }
+      if (erases) {
+        write_plain(i);
+        if (!default_background()) {
+          // ESC 7 and ESC 8 save and restore the cursor and the pen.
+          const std::string wrapped = "\x1b\x37\x1b[49m" + bytes.substr(i, end - i) + "\x1b\x38";
+          vterm_input_write(vt_, wrapped.data(), wrapped.size());
+          plain = end;
+        }
+      }
+      i = end;
+    }
+    vterm_input_write(vt_, bytes.data() + plain, bytes.size() - plain);
+  }
 
   VTermScreenCell cell(int column, int row) const {
     VTermScreenCell c{};
@@ -61,6 +101,11 @@ class Emulator {
     return {pos.col + 1, pos.row + 1};
   }
   bool cursor_visible() const { return cursor_visible_; }
+  bool default_background() const {
+    VTermValue value{};
+    vterm_state_get_penattr(vterm_obtain_state(vt_), VTERM_ATTR_BACKGROUND, &value);
+    return VTERM_COLOR_IS_DEFAULT_BG(&value.color);
+  }
   int bells() const { return bells_; }
   std::vector<std::u32string>& pushed() { return pushed_; }
   int rows() const { return rows_; }
@@ -68,6 +113,7 @@ class Emulator {
 
  private:
   int rows_, columns_;
+  bool bce_;
   VTerm* vt_;
   VTermScreen* screen_ = nullptr;
   VTermScreenCallbacks callbacks_{};
@@ -220,7 +266,7 @@ void run_sequences(const Size size, int sequences, const RenderOptions& base) {
     options.columns = size.columns;
     Renderer renderer(options);
     Screen screen(size.rows, 7);
-    Emulator term(size.rows, size.columns);
+    Emulator term(size.rows, size.columns, options.bce);
     term.feed("$ ls\r\nsome earlier output\r\n$ velmora\r\n");  // the user's shell was there first
     bool cursor_shown = true;
     bool presented = false;
@@ -234,6 +280,11 @@ void run_sequences(const Size size, int sequences, const RenderOptions& base) {
       const std::string bytes = renderer.frame(screen, cursor_shown, false);
       // A screen nobody has written to yet is not drawn: the shell's output stays as it was.
       if (!presented && bytes.empty()) continue;
+      // After the start a whole-screen erase is never sent: terminals with a scrollback would keep a
+      // copy of the screen for each one.
+      if (presented) {
+        EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos) << "step " << step;
+      }
       term.feed(bytes);
       const std::string where = "size " + std::to_string(size.columns) + "x" + std::to_string(size.rows) +
                                 " sequence " + std::to_string(sequence) + " step " + std::to_string(step);
@@ -268,6 +319,53 @@ TEST(RendererOnVterm, RandomSequencesWithoutColourOrUtf8) {
   plain.colour = false;
   plain.utf8 = false;
   run_sequences({25, 80}, 300, plain);
+}
+
+TEST(RendererOnVterm, RandomSequencesWithoutBackgroundColourErase) {
+  RenderOptions no_bce;
+  no_bce.bce = false;
+  run_sequences({25, 80}, 1000, no_bce);
+  run_sequences({11, 100}, 200, no_bce);
+}
+
+// The emulator's model of a terminal without bce is right: an erase in a coloured pen leaves the
+// default background there, so a renderer that trusted it would leave stripes.
+TEST(RendererOnVterm, TheEmulatorWithoutBceErasesInTheDefaultBackground) {
+  Emulator term(5, 80, false);
+  term.feed("\x1b[44mab\x1b[K");
+  EXPECT_EQ(sgr_of(term.cell(1, 1).bg, false), 44) << "written cells keep their colour";
+  EXPECT_EQ(sgr_of(term.cell(3, 1).bg, false), 0) << "erased cells";
+  term.feed("\x1b[5;1H\n");
+  EXPECT_EQ(sgr_of(term.cell(1, 5).bg, false), 0) << "the row scrolled in";
+  term.feed("x");
+  EXPECT_EQ(sgr_of(term.cell(1, 5).bg, false), 44) << "the pen is restored after the erase";
+  Emulator with_bce(5, 80);
+  with_bce.feed("\x1b[44mab\x1b[K");
+  EXPECT_EQ(sgr_of(with_bce.cell(3, 1).bg, false), 44);
+}
+
+// A resize or a resume repaints the rows where they stand: no row goes into the scrollback, and
+// every cell shows what the screen holds, even after someone else's drawing.
+TEST(RendererOnVterm, RepaintLeavesTheScrollbackAlone) {
+  for (const bool bce : {true, false}) {
+    RenderOptions options;
+    options.bce = bce;
+    Emulator term(25, 80, bce);
+    Renderer renderer(options);
+    Screen screen(25, 7);
+    screen.set_attr(0x0A);
+    screen.clear();
+    for (int i = 0; i < 40; ++i) screen.write("rivi " + std::to_string(i) + "\r\n");
+    term.feed(renderer.frame(screen, true, false));
+    term.pushed().clear();
+    term.feed("\x1b[41m\x1b[2;5Hjunk\x1b[24;70Hmore junk");
+    renderer.invalidate();
+    const std::string bytes = renderer.frame(screen, true, false);
+    term.feed(bytes);
+    expect_shows(term, screen, true, options, bce ? "repaint with bce" : "repaint without bce");
+    EXPECT_TRUE(term.pushed().empty()) << bce;
+    EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos) << bce;
+  }
 }
 
 TEST(RendererOnVterm, FirstFramePutsTheShellOutputIntoTheScrollback) {

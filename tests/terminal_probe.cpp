@@ -1,9 +1,13 @@
 // A small program for the real-terminal test: opens the terminal console, draws coloured text and a
 // full bottom row, then writes back the code of every key it reads until "q".
-// usage: terminal_probe PID_FILE
+// With "lines N": writes the numbered lines "rivi 1".."rivi N" on the bottom row, one every 100 ms,
+// so that they scroll into the terminal's scrollback, then "valmis" and waits for "q".
+// With "blue": the screen cleared in white on blue, one word written, then waits for "q".
+// usage: terminal_probe PID_FILE [lines N | blue]
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -21,6 +25,37 @@ int main(int argc, char** argv) {
       std::fprintf(f, "%d\n", static_cast<int>(getpid()));
       std::fclose(f);
     }
+  }
+  if (argc > 3 && std::string(argv[2]) == "lines") {
+    try {
+      const int lines = std::atoi(argv[3]);
+      console->move_cursor(1, console->screen().rows());
+      for (int n = 1; n <= lines; ++n) {
+        console->write_text("\r\nrivi %d", n);
+        console->pause_ms(100);
+      }
+      console->write_text("\r\nvalmis");
+      while (console->read_key() != 'q') {
+      }
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "terminal_probe: %s\n", e.what());
+      return 1;
+    }
+    return 0;
+  }
+  if (argc > 2 && std::string(argv[2]) == "blue") {
+    console->set_text_attr(0x1F);
+    console->clear_screen();
+    console->move_cursor(1, 3);
+    console->write_text("sininen");
+    try {
+      while (console->read_key() != 'q') {
+      }
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "terminal_probe: %s\n", e.what());
+      return 1;
+    }
+    return 0;
   }
   console->clear_screen();
   console->move_cursor(1, 2);

@@ -44,7 +44,8 @@ expect_cooked() {
   cursor_visible || fail "cursor left hidden"
 }
 
-# start NAME [SCRIPT]: a pane whose shell runs SCRIPT (by default: the probe once, then its status).
+# start NAME [SCRIPT [FIRST_ROW]]: a pane whose shell runs SCRIPT (by default: the probe once, then its
+# status), started once a row matches FIRST_ROW (by default the probe's "keys:").
 # The shell has job control, as a user's shell has: the probe runs in its own process group, which
 # alone gets the keyboard's signals. Unlike an interactive shell it never sets the terminal's mode
 # itself, so what the test sees afterwards is what the probe left.
@@ -55,7 +56,7 @@ start() {
     env -i HOME="$dir" TERM=xterm-256color LANG=C.UTF-8 PATH=/usr/bin:/bin ${extra_env:-} \
     probe="$probe" pidfile="$dir/$session.pid" errfile="$dir/$session.err" go="$dir/$session.go" \
     sh -c "set -m; trap 'echo interrupted' INT; printf 'earlier shell output\n'; $script; exec sleep 600"
-  wait_for '^keys:'
+  wait_for "${3:-^keys:}"
 }
 probe_pid() { cat "$dir/$session.pid"; }
 expect_status() {
@@ -154,4 +155,47 @@ while kill -0 "$pid" 2>/dev/null; do
   sleep 0.1
 done
 grep -q 'the terminal has gone away' "$dir/hangup.err" || fail "no word of the terminal's end: $(cat "$dir/hangup.err")"
+
+# 6. Repaints leave no copies in the scrollback: the probe writes numbered lines while the window is
+# resized in steps, 80 -> 50 -> 120 -> 80 columns and back and forth in height, and is stopped with
+# Ctrl-Z and continued with fg. Afterwards the history and the screen hold each line once, in order.
+# The lines come ten times a second, eight times the chat's pace: a terminal may still read a frame
+# drawn just before a resize as one drawn after it, which no program can see coming.
+lines=80
+start scroll '"$probe" "$pidfile" lines '$lines' 2>"$errfile"; echo STOPPED=$?
+  until [ -e "$go" ]; do sleep 0.1; done; fg >/dev/null; echo STATUS=$?' '^rivi 5$'
+for size in 75x25 70x24 60x22 50x20 60x22 80x25 100x27 120x30 100x28 90x26 80x25; do
+  tm resize-window -t "$session" -x "${size%x*}" -y "${size#*x}"
+  sleep 0.2
+done
+keys C-z
+wait_for '^STOPPED=148$'
+touch "$dir/scroll.go"
+sleep 0.5
+tm resize-window -t "$session" -x 50 -y 20
+sleep 0.2
+tm resize-window -t "$session" -x 80 -y 25
+wait_for '^valmis$' 30
+keys q
+expect_status 0
+history=$(tm capture-pane -p -S - -t "$session" | grep -E '^rivi [0-9]+$' || true)
+expected=$(seq 1 "$lines" | sed 's/^/rivi /')
+if [ "$history" != "$expected" ]; then
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$history") | head -n 20 >&2
+  fail "the scrollback does not hold each line once, in order"
+fi
+# 7. No stripes without background colour erase: in GNU screen, which erases in the default
+# background, a screen cleared in blue is blue in every cell.
+mkdir -m 700 "$dir/screens"
+extra_env="SCREENDIR=$dir/screens" start stripes \
+  'screen -c /dev/null env TERM=screen "$probe" "$pidfile" blue; echo STATUS=$?' '^sininen'
+cells=$(tm capture-pane -p -e -N -t stripes)
+plain=$(sed 's/\x1b\[[0-9;]*m//g' <<<"$cells")
+[ "$(grep -c . <<<"$plain")" = 25 ] || fail "not 25 rows of cells: $(cat -v <<<"$cells")"
+if grep -qv '^.\{80\}$' <<<"$plain"; then fail "a row is not 80 cells: $(cat -v <<<"$cells")"; fi
+colours=$(grep -o $'\e\[[0-9;]*m' <<<"$cells" | sort -u | tr -d '\n')
+[[ $colours == *44m* && $colours != *49m* && $colours != *\[m* && $colours != *\[0m* ]] ||
+  fail "blank cells in the default background: $(cat -v <<<"$colours")"
+keys q
+wait_for '^STATUS=0$'
 echo "all terminal cases passed"

@@ -131,6 +131,11 @@ std::string Charset::from_cp437(std::string_view cp437) const {
   return out;
 }
 
+std::string Charset::from_utf8(std::string_view utf8) const {
+  if (utf8_) return std::string(utf8);
+  return from_cp437(outside_text_to_cp437(utf8));
+}
+
 std::optional<std::uint8_t> Charset::typed_byte_to_cp437(std::uint8_t byte) const {
   const std::int16_t code = typed_[byte];
   if (code < 0) return std::nullopt;

@@ -32,6 +32,9 @@ class Charset {
   const std::string& glyph(std::uint8_t byte) const { return glyphs_[byte]; }
   // Code page 437 text for a stream: each byte as its glyph, line ends and tabs kept as they are.
   std::string from_cp437(std::string_view cp437) const;
+  // The program's own UTF-8 text (messages) for a stream: as it is in UTF-8, else each character as
+  // from_cp437 gives its glyph ("?" for one code page 437 lacks).
+  std::string from_utf8(std::string_view utf8) const;
 
   // The code page 437 byte of a byte typed in an 8-bit codeset (E4 in ISO-8859-1 gives 132, ä);
   // nothing when the codeset's character has no glyph. Not for UTF-8, whose characters are longer.

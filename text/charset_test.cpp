@@ -89,6 +89,9 @@ TEST(Charset, TypedBytesInAnEightBitCodeset) {
   for (const auto& c : cases)
     EXPECT_EQ(Charset(c.codeset).typed_byte_to_cp437(c.typed), c.want) << c.codeset << " " << int{c.typed};
   EXPECT_EQ(Charset("ISO-8859-1").to_cp437("J\xE4\xE4 \xA4"), "J\x84\x84 ?");
+  EXPECT_EQ(Charset("ISO-8859-1").from_utf8("p\xC3\xA4iv\xC3\xA4 \xE2\x94\x80\xE2\x82\xAC\n"),
+            "p\xE4iv\xE4 -?\n");
+  EXPECT_EQ(Charset().from_utf8("p\xC3\xA4iv\xC3\xA4"), "p\xC3\xA4iv\xC3\xA4");
   EXPECT_EQ(Charset().to_cp437("J\xC3\xA4\xC3\xA4"), "J\x84\x84");
 }
 
