@@ -25,6 +25,20 @@
 
 namespace {
 
+// Under AddressSanitizer every process carries shadow memory and a quarantine of freed blocks: the
+// memory bounds of the rows hold for the program's own use on top of that.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kSanitizerMemoryMb = 64;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr long kSanitizerMemoryMb = 64;
+#else
+constexpr long kSanitizerMemoryMb = 0;
+#endif
+#else
+constexpr long kSanitizerMemoryMb = 0;
+#endif
+
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kVelmora = VELMORA_PROGRAM;
@@ -265,13 +279,14 @@ TEST_P(HostileInput, EndsAsItShould) {
   const Row& row = GetParam();
   const Pty pty;
   const Child child = spawn(pty, row.program, row.args, row.in, row.out);
-  const Outcome outcome = finish(pty, child, true, row.type_quit, row.max_memory_mb, kRowTimeoutSeconds);
+  const long max_memory_mb = row.max_memory_mb + kSanitizerMemoryMb;
+  const Outcome outcome = finish(pty, child, true, row.type_quit, max_memory_mb, kRowTimeoutSeconds);
   ASSERT_TRUE(outcome.ended) << "killed after " << outcome.seconds << " s at " << outcome.peak_memory_mb
                              << " MB";
   EXPECT_EQ(outcome.status, row.want_status);
   EXPECT_TRUE(std::regex_match(outcome.stderr_text, std::regex(row.want_stderr)))
       << "standard error: " << outcome.stderr_text;
-  EXPECT_LE(outcome.peak_memory_mb, row.max_memory_mb);
+  EXPECT_LE(outcome.peak_memory_mb, max_memory_mb);
   EXPECT_EQ(pty.mode_changes(), "");
 }
 
