@@ -6,6 +6,7 @@
 #include <streambuf>
 
 #include "console/console.h"
+#include "text/cp437.h"
 
 namespace velmora {
 namespace {
@@ -22,8 +23,7 @@ void drop_cut_character(std::string& line) {
   for (std::size_t back = 1; back <= std::min(kUtf8Longest, line.size()); ++back) {
     const auto byte = static_cast<unsigned char>(line[line.size() - back]);
     if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-    if (length > back) line.resize(line.size() - back);
+    if (static_cast<std::size_t>(utf8_length(byte)) > back) line.resize(line.size() - back);
     return;
   }
 }

@@ -164,6 +164,27 @@ TEST(StandardStreams, LongLinesAreCutWithoutLosingTheRest) {
   EXPECT_EQ(answer, "next");
 }
 
+// A cut that leaves part of a longer character drops that part, whatever its length.
+TEST(StandardStreams, ACutCharacterOfAnyLengthIsDropped) {
+  const struct {
+    std::string character;
+    char want;
+  } cases[] = {{"\xc3\xa4", '\x84'}, {"\xe2\x98\xba", '\x01'}, {"\xf0\x9f\x98\x80", '?'}};
+  MemoryConsole console;
+  for (const auto& c : cases) {
+    for (std::size_t limit : {1u, 2u, 3u}) {
+      std::string line;
+      for (int i = 0; i < 20; ++i) line += c.character;
+      std::istringstream in(line + "\n");
+      std::ostringstream out;
+      StandardStreams streams(console, false, false, in, out);
+      std::string answer;
+      ASSERT_TRUE(streams.read_answer(answer, limit));
+      EXPECT_EQ(answer, std::string(limit, c.want)) << c.character.size() << " bytes, limit " << limit;
+    }
+  }
+}
+
 // A stream whose reading fails as an allocation under a memory limit does.
 class FailingBytes : public std::streambuf {
  protected:
