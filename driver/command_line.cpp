@@ -3,14 +3,13 @@
 #include "driver/long_options.h"
 #include "room/input_line.h"
 #include "text/ascii_case.h"
-#include "text/cp437.h"
 #include "text/decimal.h"
 
 namespace velmora {
 namespace {
 
-std::string identity_text(std::string_view text, std::size_t limit) {
-  std::string converted = outside_text_to_cp437(text);
+std::string identity_text(std::string_view text, std::size_t limit, const Charset& charset) {
+  std::string converted = charset.to_cp437(text);
   if (converted.size() > limit) converted.resize(limit);
   return converted;
 }
@@ -26,7 +25,8 @@ bool is_help_request(std::string_view argument) {
          equals_ignoring_ascii_case(argument, "-h") || equals_ignoring_ascii_case(argument, "--help");
 }
 
-CommandLineOutcome parse_arguments(const std::vector<std::string>& args, RunState& state, Levels& levels) {
+CommandLineOutcome parse_arguments(const std::vector<std::string>& args, RunState& state, Levels& levels,
+                                   const Charset& charset) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg.size() < 2) continue;
@@ -52,11 +52,11 @@ CommandLineOutcome parse_arguments(const std::vector<std::string>& args, RunStat
       case 'n': {
         std::string name(value);
         while (i + 1 < args.size() && !args[i + 1].starts_with('-')) name += " " + args[++i];
-        state.name = identity_text(name, kMaxUserName);
+        state.name = identity_text(name, kMaxUserName, charset);
         break;
       }
       case 'a':
-        state.alias = identity_text(value, kMaxAlias);
+        state.alias = identity_text(value, kMaxAlias, charset);
         break;
       case 'v':
         state.level_offset = parse_decimal(value);

@@ -8,6 +8,7 @@
 
 #include "driver/run_state.h"
 #include "room/levels.h"
+#include "text/charset.h"
 #include "text/decimal.h"
 
 namespace velmora {
@@ -27,7 +28,8 @@ struct CommandLineOutcome {
 
 // Walks the options (-f, -n with its following words, -a, -v applied to levels at once, the long
 // options); anything else is ignored. It stops at --version or at a malformed long option. Names and
-// aliases are outside text, cut to their limits; the file names are kept whole.
-CommandLineOutcome parse_arguments(const std::vector<std::string>& args, RunState& state, Levels& levels);
+// aliases are text in charset, cut to their limits; the file names are bytes, kept whole.
+CommandLineOutcome parse_arguments(const std::vector<std::string>& args, RunState& state, Levels& levels,
+                                   const Charset& charset = Charset());
 
 }  // namespace velmora

@@ -62,6 +62,30 @@ TEST(CommandLine, OptionWalk) {
   }
 }
 
+// Names and aliases are read in the locale's character set; a file name is bytes, opened as given.
+TEST(CommandLine, NamesInTheCharset) {
+  const struct {
+    const char* codeset;
+    std::vector<std::string> args;
+    std::string name, alias, data_file;
+  } cases[] = {
+      {"UTF-8", {"-nJ\xc3\xa4\xc3\xa4", "-a\xc3\x84ij\xc3\xb6"}, "J\x84\x84", "\x8eij\x94", "VELMORA.DAT"},
+      {"ISO-8859-1", {"-nJ\xe4\xe4", "-a\xc4ij\xf6"}, "J\x84\x84", "\x8eij\x94", "VELMORA.DAT"},
+      {"ISO-8859-1", {"-nJ\xc3\xa4", "-a\xa4"}, "J??", "?", "VELMORA.DAT"},  // Ã and ¤ have no glyph
+      {"ISO-8859-1", {"-a" + std::string(12, '\xe4')}, "", std::string(9, '\x84'), "VELMORA.DAT"},
+      {"ISO-8859-1", {"-f/tmp/k\xe4.dat"}, "", "", "/tmp/k\xe4.dat"},
+      {"UTF-8", {"-f/tmp/k\xe4.dat"}, "", "", "/tmp/k\xe4.dat"},
+  };
+  for (const auto& c : cases) {
+    RunState state;
+    Levels levels;
+    parse_arguments(c.args, state, levels, Charset(c.codeset));
+    EXPECT_EQ(state.name, c.name) << c.codeset << " " << c.args.front();
+    EXPECT_EQ(state.alias, c.alias) << c.codeset << " " << c.args.front();
+    EXPECT_EQ(state.data_file, c.data_file) << c.codeset << " " << c.args.front();
+  }
+}
+
 TEST(CommandLine, LevelOptionIsAppliedAtOnce) {
   struct Case {
     const char* option;

@@ -28,16 +28,16 @@ int with_output_checked(int status) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  // The locale's character set serves the arguments, the terminal and the standard streams alike.
+  const velmora::Charset charset = velmora::Charset::of_locale();
   // Help, the version, a malformed option and a log file that cannot be opened are answered before
   // the terminal is touched.
-  std::variant<velmora::PreparedRun, velmora::EarlyEnd> prepared = velmora::prepare_run(args);
+  std::variant<velmora::PreparedRun, velmora::EarlyEnd> prepared = velmora::prepare_run(args, charset);
   if (const auto* end = std::get_if<velmora::EarlyEnd>(&prepared)) {
     std::cout << end->out;
-    if (!end->error.empty()) std::cerr << velmora::Charset::of_locale().from_utf8(end->error) << '\n';
+    if (!end->error.empty()) std::cerr << charset.from_utf8(end->error) << '\n';
     return with_output_checked(end->status);
   }
-  // The locale's character set serves the terminal and the standard streams alike.
-  const velmora::Charset charset = velmora::Charset::of_locale();
   std::string why;
   std::unique_ptr<velmora::TerminalConsole> console = velmora::TerminalConsole::open(why);
   if (!console) {

@@ -55,11 +55,12 @@ RunResult run_chat(PreparedRun& run, Console& console, Streams& streams, Random&
 
 }  // namespace
 
-std::variant<PreparedRun, EarlyEnd> prepare_run(const std::vector<std::string>& args) {
+std::variant<PreparedRun, EarlyEnd> prepare_run(const std::vector<std::string>& args,
+                                                const Charset& charset) {
   if (!args.empty() && is_help_request(args.front())) return EarlyEnd{0, std::string(kUsageLine) + "\n", {}};
   PreparedRun run;
   apply_level_offset(run.levels, 0);
-  const CommandLineOutcome outcome = parse_arguments(args, run.state, run.levels);
+  const CommandLineOutcome outcome = parse_arguments(args, run.state, run.levels, charset);
   if (outcome.request == CommandLineOutcome::kVersion) return EarlyEnd{0, version_line() + "\n", {}};
   if (outcome.request == CommandLineOutcome::kMalformed)
     return EarlyEnd{kStatusMalformed, {}, outcome.complaint};
@@ -68,7 +69,7 @@ std::variant<PreparedRun, EarlyEnd> prepare_run(const std::vector<std::string>& 
     const std::time_t now = std::time(nullptr);
     if (!run.state.seed) run.state.seed = static_cast<std::uint64_t>(now);
     std::string error;
-    run.log = TranscriptLog::open(*run.state.log_file, now, *run.state.seed, Charset::of_locale(), error);
+    run.log = TranscriptLog::open(*run.state.log_file, now, *run.state.seed, charset, error);
     if (!run.log) return EarlyEnd{1, {}, "velmora: " + error};
   }
   return run;
@@ -92,7 +93,7 @@ RunResult run_prepared(PreparedRun& run, ScreenConsole& console, const StreamSet
 
 RunResult run_velmora(const std::vector<std::string>& args, ScreenConsole& console, const StreamSetup& setup,
                       Random& random, const std::string& program_dir, const LoopControl& control) {
-  std::variant<PreparedRun, EarlyEnd> prepared = prepare_run(args);
+  std::variant<PreparedRun, EarlyEnd> prepared = prepare_run(args, setup.charset);
   if (EarlyEnd* end = std::get_if<EarlyEnd>(&prepared)) {
     StandardStreams streams(console, setup.console_out, setup.console_in, setup.in, setup.out, setup.charset);
     streams.write_out(end->out);

@@ -46,8 +46,9 @@ struct StreamSetup {
   Charset charset{};  // of the real streams' text
 };
 
-// args are the arguments after the program name.
-std::variant<PreparedRun, EarlyEnd> prepare_run(const std::vector<std::string>& args);
+// args are the arguments after the program name, their names and the log in charset.
+std::variant<PreparedRun, EarlyEnd> prepare_run(const std::vector<std::string>& args,
+                                                const Charset& charset = Charset());
 
 // From the clearing of the screen to the end of the chat loop. program_dir is where the data file
 // is looked for beside the program. The random source is seeded here, with --seed or the time.
