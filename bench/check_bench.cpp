@@ -176,7 +176,7 @@ std::optional<Run> whole_check(const std::string& path) {
     CountingBuffer buffer;
     std::ostream out(&buffer), err(&buffer);
     velmora::SeededRandom random(1);
-    const int status = velmora::check_main({path}, out, err, random, false);
+    const int status = velmora::check_main({path}, out, err, random, velmora::Charset());
     report_bytes = buffer.written;
     return status != velmora::kCheckFailed;
   });

@@ -102,22 +102,23 @@ std::optional<CheckOptions> parse_options(const std::vector<std::string>& args, 
   return options;
 }
 
-// "FILE:LINE: error: what" (or "FILE: error: what" without a line), the file name quoted if need be.
-std::string refusal_line(const LoadError& error) {
+// "FILE:LINE: error: what" (or "FILE: error: what" without a line): the file name as its bytes,
+// quoted if need be, and the loader's UTF-8 words in charset.
+std::string refusal_line(const LoadError& error, const Charset& charset) {
   std::string line = quote_name(error.file);
   if (error.line > 0) line += ':' + std::to_string(error.line);
-  return line + ": error: " + error.what;
+  return line + ": error: " + charset.from_utf8(error.what);
 }
 
 int check_file(const std::string& file, const CheckOptions& options, std::ostream& out, std::ostream& err,
-               Random& random, bool utf8) {
+               Random& random, const Charset& charset) {
   SilentStreams quiet;
   LoadError error;
   const std::optional<PhraseDatabase> db = load_phrase_database(file, quiet, error);
   if (!db) {
     // On standard error, so that findings and samples stay apart on standard output.
     out.flush();
-    err << refusal_line(error) << '\n';
+    err << refusal_line(error, charset) << '\n';
     return kCheckFailed;
   }
   const Diagnostics found = check_database(*db);
@@ -125,19 +126,18 @@ int check_file(const std::string& file, const CheckOptions& options, std::ostrea
     write_dot(out, *db);
     return found.empty() ? kCheckClean : kCheckWarnings;
   }
-  // Findings quote data as glyphs in UTF-8 wherever they go, as the loader's messages do, so an
-  // editor reading them gets readable names and no byte of data acts as a control code.
+  // Findings quote data as glyphs, so no byte of data acts as a control code.
   const std::string name = quote_name(file);
   for (const Diagnostic& d : found)
-    out << name << ':' << d.line << ": warning: " << output_text(d.text, true) << '\n';
-  if (options.samples > 0) write_samples(out, name, *db, options.samples, random, utf8);
+    out << name << ':' << d.line << ": warning: " << output_text(d.text, charset) << '\n';
+  if (options.samples > 0) write_samples(out, name, *db, options.samples, random, charset);
   return found.empty() ? kCheckClean : kCheckWarnings;
 }
 
 }  // namespace
 
 int check_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Random& random,
-               bool utf8) {
+               const Charset& charset) {
   std::string problem;
   bool usage_too = true;
   const std::optional<CheckOptions> options = parse_options(args, problem, usage_too);
@@ -156,7 +156,7 @@ int check_main(const std::vector<std::string>& args, std::ostream& out, std::ost
   int status = kCheckClean;
   for (const std::string& file : options->files) {
     try {
-      status = std::max(status, check_file(file, *options, out, err, samples_random, utf8));
+      status = std::max(status, check_file(file, *options, out, err, samples_random, charset));
     } catch (const std::bad_alloc&) {
       out.flush();
       err << quote_name(file) << ": error: too large to check in the memory there is\n";

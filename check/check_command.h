@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/streams.h"
+#include "text/charset.h"
 #include "text/random.h"
 
 namespace velmora {
@@ -18,11 +19,11 @@ inline constexpr int kCheckClean = 0;
 inline constexpr int kCheckWarnings = 1;
 inline constexpr int kCheckFailed = 2;  // a file unreadable or refused, or a usage error
 
-// Checks each file named in args (the arguments after the program name): load errors and warnings on
-// out, their data quoted in UTF-8, then with -s N the samples drawn from random, in UTF-8 when utf8
-// (a terminal) and in code page 437 otherwise; usage errors on err. Returns the exit status.
+// Checks each file named in args (the arguments after the program name): warnings on out, then with
+// -s N the samples drawn from random; refusals and usage errors on err. Text is in charset, file
+// names as their bytes; --dot's graph is UTF-8 always. Returns the exit status.
 int check_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Random& random,
-               bool utf8);
+               const Charset& charset);
 
 // Standard streams that take nothing in and let nothing out: the loader's "Ladataan kategoria" lines
 // are the chat's start-up talk, not part of a check.

@@ -36,10 +36,10 @@ struct CheckRun {
   std::string out, err;
 };
 
-CheckRun run(const std::vector<std::string>& args) {
+CheckRun run(const std::vector<std::string>& args, const Charset& charset = Charset()) {
   std::ostringstream out, err;
   ScriptedRandom random({});
-  const int status = check_main(args, out, err, random, false);
+  const int status = check_main(args, out, err, random, charset);
   return {status, out.str(), err.str()};
 }
 
@@ -166,6 +166,34 @@ TEST(CheckCommand, LoadErrorsAsErrorLines) {
   }
 }
 
+// Quoted data and the loader's words are in the charset given; file names are their own bytes.
+TEST(CheckCommand, TextInTheCharset) {
+  const std::string warned =
+      write_file("k\xe4\xe4.dat", data_file(2, "@S\x8e\x8e@ @\x1b@", "s\x84\x84=1\nmoi\n"));
+  const std::string refused = write_file("k\xf6\xf6.dat", "KATEGORIAT=1\nS\x84\x84=3\n");
+  const struct {
+    const char* codeset;
+    std::string macro, escape, category;
+  } cases[] = {
+      {"UTF-8", "S\xc3\x84\xc3\x84", "\xe2\x86\x90", "S\xc3\xa4\xc3\xa4"},
+      {"ISO-8859-1", "S\xc4\xc4", "<", "S\xe4\xe4"},
+  };
+  for (const auto& c : cases) {
+    const CheckRun r = run({warned, refused}, Charset(c.codeset));
+    std::string category = c.category;
+    category[0] = 's';
+    EXPECT_EQ(r.out, report(warned, {"3: warning: macro \"@" + c.macro +
+                                         "@\" names no category; did you mean \"" + category + "\"?",
+                                     "3: warning: macro \"@" + c.escape + "@\" names no category",
+                                     "13: warning: category \"" + category +
+                                         "\" is not reached from any level template"}))
+        << c.codeset;
+    EXPECT_EQ(r.err, refused + ":2: error: the first category, \"" + c.category +
+                         "\", declares 3 lines; it needs 10, the templates of the chat levels 0-9\n")
+        << c.codeset;
+  }
+}
+
 TEST(CheckCommand, StatusOfSeveralFilesIsTheWorst) {
   const std::string clean = write_file("clean.dat", data_file(1, "moi", ""));
   const std::string warned = write_file("warned.dat", data_file(1, "@X@", ""));
@@ -263,7 +291,7 @@ TEST(CheckCommand, DotIsReadByGraphviz) {
     const std::optional<PhraseDatabase> db = load_phrase_database(file, quiet, error);
     ASSERT_TRUE(db);
     for (const Category& category : db->categories) {
-      std::string name = output_text(category.name, true);
+      std::string name = output_text(category.name, Charset());
       while (name.ends_with(' ')) name.pop_back();
       EXPECT_NE(picture.find(">" + name), std::string::npos) << file << ": " << name;
     }

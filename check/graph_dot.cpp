@@ -8,8 +8,8 @@
 
 #include "check/category_graph.h"
 #include "check/findings.h"
-#include "check/samples.h"
 #include "phrases/macro_walk.h"
+#include "text/cp437.h"
 
 namespace velmora {
 namespace {
@@ -21,13 +21,13 @@ constexpr const char* kEndlessColour = "red";
 constexpr const char* kEmptyColour = "blue";
 constexpr const char* kUnmatchedColour = "magenta";
 
-// A DOT string: the text as UTF-8 glyphs, with quotes and backslashes escaped, then more lines of
-// the label (already in DOT's escapes).
+// A DOT string: the text as UTF-8 glyphs whatever the locale (Graphviz reads UTF-8), with quotes
+// and backslashes escaped, then more lines of the label (already in DOT's escapes).
 std::string dot_string(std::string_view cp437_text, std::string_view more_lines = {}) {
   std::string out = "\"";
-  for (char c : output_text(cp437_text, true)) {
+  for (char c : cp437_text) {
     if (c == '"' || c == '\\') out += '\\';
-    out += c;
+    out += cp437_glyph_utf8(static_cast<std::uint8_t>(c));
   }
   out += more_lines;
   return out + "\"";

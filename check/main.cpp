@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <ctime>
 #include <iostream>
 #include <string>
@@ -11,5 +9,5 @@
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   velmora::SeededRandom random(static_cast<std::uint64_t>(std::time(nullptr)));
-  return velmora::check_main(args, std::cout, std::cerr, random, isatty(STDOUT_FILENO) == 1);
+  return velmora::check_main(args, std::cout, std::cerr, random, velmora::Charset::of_locale());
 }

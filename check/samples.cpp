@@ -5,7 +5,6 @@
 #include "check/category_graph.h"
 #include "console/layout.h"
 #include "phrases/expand.h"
-#include "text/cp437.h"
 #include "text/decimal.h"
 #include "text/text_format.h"
 
@@ -23,30 +22,29 @@ std::string sample_head(int number) {
 }
 
 // The wrapped message's row breaks become line ends; everything else is data.
-std::string message_rows(std::string_view message, bool utf8) {
+std::string message_rows(std::string_view message, const Charset& charset) {
   std::string out;
   std::size_t start = 0;
   for (std::size_t brk = message.find("\r\n"); brk != std::string_view::npos;
        brk = message.find("\r\n", start)) {
-    out += output_text(message.substr(start, brk - start), utf8);
+    out += output_text(message.substr(start, brk - start), charset);
     out += '\n';
     start = brk + 2;
   }
-  out += output_text(message.substr(start), utf8);
+  out += output_text(message.substr(start), charset);
   return out;
 }
 
 }  // namespace
 
-std::string output_text(std::string_view cp437, bool utf8) {
-  if (!utf8) return std::string(cp437);
+std::string output_text(std::string_view cp437, const Charset& charset) {
   std::string out;
-  for (char c : cp437) out += cp437_glyph_utf8(static_cast<std::uint8_t>(c));
+  for (char c : cp437) out += charset.glyph(static_cast<std::uint8_t>(c));
   return out;
 }
 
 void write_samples(std::ostream& out, const std::string& file, const PhraseDatabase& db, int count,
-                   Random& random, bool utf8) {
+                   Random& random, const Charset& charset) {
   if (db.categories.empty()) return;
   const Category& templates = db.categories.front();
   const int levels = static_cast<int>(std::min<std::size_t>(kLevelTemplates, templates.lines.size()));
@@ -58,7 +56,7 @@ void write_samples(std::ostream& out, const std::string& file, const PhraseDatab
     for (int i = 1; i <= count; ++i) {
       std::string message;
       render_level_message(message, level, db, random);
-      out << sample_head(i) << message_rows(message, utf8) << '\n';
+      out << sample_head(i) << message_rows(message, charset) << '\n';
     }
   }
 }

@@ -6,18 +6,18 @@
 #include <string_view>
 
 #include "phrases/phrase_database.h"
+#include "text/charset.h"
 #include "text/random.h"
 
 namespace velmora {
 
-// For a terminal (utf8) every byte becomes its code page 437 glyph in UTF-8, so no byte of data acts
-// as a control code; otherwise the code page 437 bytes are kept as they are.
-std::string output_text(std::string_view cp437, bool utf8);
+// Every byte as its code page 437 glyph in charset, so no byte of data acts as a control code.
+std::string output_text(std::string_view cp437, const Charset& charset);
 
 // Under a heading per level 0-9 naming file and the template's line, count messages each: rendered
 // as the chat renders a virtual user's message, its rows wrapped with their 17-space continuation,
 // after an 18-column head holding the sample's number; text as output_text gives it.
 void write_samples(std::ostream& out, const std::string& file, const PhraseDatabase& db, int count,
-                   Random& random, bool utf8);
+                   Random& random, const Charset& charset);
 
 }  // namespace velmora

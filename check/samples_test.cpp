@@ -50,17 +50,17 @@ std::string plain_levels(int count) {
 TEST(Samples, RowsAsTheChatWrapsThem) {
   const PhraseDatabase db = phrase_test::load_valid(sample_file());
   const struct {
-    bool utf8;
+    const char* codeset;
     std::string long_a, b;
   } cases[] = {
-      {false, kLongA, kB},
-      {true, std::string(44, 'a') + "\xc3\xa4", "b\xe2\x86\x90" + std::string(28, 'b')},
+      {"ISO-8859-1", std::string(44, 'a') + "\xe4", "b<" + std::string(28, 'b')},
+      {"UTF-8", std::string(44, 'a') + "\xc3\xa4", "b\xe2\x86\x90" + std::string(28, 'b')},
   };
   for (const auto& c : cases) {
     ScriptedRandom random({0, 0, 1, 0, 2, 0});
     std::ostringstream out;
-    write_samples(out, "t.dat", db, 3, random, c.utf8);
-    EXPECT_EQ(out.str(), level0_rows(c.long_a, c.b) + plain_levels(3)) << "utf8 " << c.utf8;
+    write_samples(out, "t.dat", db, 3, random, Charset(c.codeset));
+    EXPECT_EQ(out.str(), level0_rows(c.long_a, c.b) + plain_levels(3)) << c.codeset;
     EXPECT_EQ(random.draws(), 6u) << "two draws for each message of level 0, none for plain templates";
   }
 }
@@ -72,7 +72,7 @@ TEST(Samples, FollowTheFindingsOfTheirFile) {
   std::ofstream(path, std::ios::binary) << warned;
   std::ostringstream out, err;
   ScriptedRandom random({0, 0});
-  EXPECT_EQ(check_main({"-s", "1", path}, out, err, random, false), kCheckWarnings);
+  EXPECT_EQ(check_main({"-s", "1", path}, out, err, random, Charset()), kCheckWarnings);
   const std::string text = out.str();
   const std::string warning = path + ":4: warning: macro \"@X@\" names no category\n";
   ASSERT_TRUE(text.starts_with(warning)) << text;
