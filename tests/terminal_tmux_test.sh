@@ -186,6 +186,7 @@ if [ "$history" != "$expected" ]; then
 fi
 # 7. No stripes without background colour erase: in GNU screen, which erases in the default
 # background, a screen cleared in blue is blue in every cell.
+type -P screen >/dev/null || fail "GNU screen is not installed: the package screen is needed"
 mkdir -m 700 "$dir/screens"
 extra_env="SCREENDIR=$dir/screens" start stripes \
   'screen -c /dev/null env TERM=screen "$probe" "$pidfile" blue; echo STATUS=$?' '^sininen'
