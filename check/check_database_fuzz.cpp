@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)velmora::check_database(*db);
   velmora::SeededRandom random(size);
   std::ostringstream out;
-  velmora::write_samples(out, "fuzz.dat", *db, 1, random, true);
+  velmora::write_samples(out, "fuzz.dat", *db, 1, random, velmora::Charset());
   velmora::write_dot(out, *db);
   return 0;
 }
