@@ -159,14 +159,18 @@ void announce(const Found& found, Streams& streams) {
     streams.write_out(format_text("Ladataan kategoria %s...\n", {category.name}));
 }
 
-// Loads the whole file's bytes, decoded in place, into a database that keeps them.
-std::optional<PhraseDatabase> load_block(ByteBlock block, const std::string& file, Streams& streams,
-                                         LoadError& error) {
+// Loads the whole file's bytes, decoded in place, into a database that keeps them; shape is what
+// text mode makes of them.
+std::optional<PhraseDatabase> load_block(ByteBlock block, const TextShape& shape, const std::string& file,
+                                         Streams& streams, LoadError& error) {
   const std::size_t start = block.view().starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
-  TextLines data = text_mode_lines(block.data() + start, block.size() - start);
+  TextLines data(block.data() + start, std::max(shape.size, start) - start, shape);
   Found found;
   found.keep_lines = true;
   found.text = block.data();
+  const std::size_t lines = estimated_line_count(block.data(), shape.size);
+  found.lines.reserve(lines);
+  found.line_numbers.reserve(lines);
   const bool loaded = Loading<TextLines>{data, file, error, found}.load();
   announce(found, streams);
   if (!loaded) return std::nullopt;
@@ -214,7 +218,8 @@ std::optional<PhraseDatabase> load_phrase_bytes(std::string_view bytes, const st
   if (!block.reserve_more(bytes.size() + 1)) throw std::bad_alloc();
   std::copy(bytes.begin(), bytes.end(), block.data());
   block.grow(bytes.size());
-  return load_block(std::move(block), file, streams, error);
+  const TextShape shape = text_shape(block.data(), block.size());
+  return load_block(std::move(block), shape, file, streams, error);
 }
 
 std::optional<PhraseDatabase> load_phrase_database(const std::string& path, Streams& streams,
@@ -230,11 +235,13 @@ std::optional<PhraseDatabase> load_phrase_database(const std::string& path, Stre
   // A stream is judged line by line as it arrives: /dev/zero is refused at its first byte, not after
   // the size limit.
   if (reader.is_stream() && !stream_is_loadable(reader, block, path, streams, error)) return std::nullopt;
-  if (!reader.read_to_end(block, reason)) {
+  TextShapeScan scan;
+  const auto scan_piece = [&](bool last) { scan.take(block.data(), block.size(), last); };
+  if (!reader.read_to_end(block, reason, scan_piece)) {
     error = LoadError{path, 0, std::move(reason)};
     return std::nullopt;
   }
-  return load_block(std::move(block), path, streams, error);
+  return load_block(std::move(block), scan.shape(), path, streams, error);
 }
 
 }  // namespace velmora

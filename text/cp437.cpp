@@ -242,18 +242,26 @@ std::size_t utf8_to_cp437_in_place(char* text, std::size_t size) {
       }
     }
     std::size_t at = i + ascii;
-    const auto lead = static_cast<unsigned char>(text[at]);
+    // A character within the word is taken from it, not from memory again.
+    const bool in_word = std::endian::native == std::endian::little && whole_word && ascii < 7;
+    const auto lead = static_cast<unsigned char>(in_word ? word >> (8 * ascii) : text[at]);
     char mapped;
     if (lead < 0xE0) {
-      mapped = two_byte[static_cast<std::size_t>((lead & 0x1F) << 6 | (text[at + 1] & 0x3F))];
+      const auto next = static_cast<unsigned char>(in_word ? word >> (8 * ascii + 8) : text[at + 1]);
+      mapped = two_byte[static_cast<std::size_t>((lead & 0x1F) << 6 | (next & 0x3F))];
       at += 2;
     } else {
       const int b = unicode_to_cp437(*decode_utf8(in, at));
       mapped = b < 0 ? '?' : static_cast<char>(b);
     }
-    // The whole word is stored where that covers no byte still to be read (or stores each byte back on
-    // itself); otherwise the ASCII bytes go one by one.
-    if (whole_word && (out == i || out + 8 <= at))
+    // The whole word is stored at once. Where it covers bytes still to be read (those from at), they are
+    // put back after it; they lie within the eight from at, since out <= i < at.
+    if (whole_word && at + 8 <= size) {
+      std::uint64_t unread;
+      std::memcpy(&unread, text + at, 8);
+      std::memcpy(text + out, &word, 8);
+      std::memcpy(text + at, &unread, 8);
+    } else if (whole_word && (out == i || out + 8 <= at))
       std::memcpy(text + out, &word, 8);
     else
       for (std::size_t k = 0; k < ascii; ++k) text[out + k] = text[i + k];
