@@ -66,6 +66,11 @@ struct Loading {
 
   // A meaningful line that the format can hold: free of NUL bytes and short enough.
   bool check_line(const DataLine& line, std::size_t limit, std::string_view kind) {
+    return (!line.holds_nul && !line.cut && line.text.size() <= limit) || refuse_line(line, limit, kind);
+  }
+
+  // Why check_line refuses line; false.
+  bool refuse_line(const DataLine& line, std::size_t limit, std::string_view kind) {
     if (line.holds_nul) return fail(line.number, std::string(kind) + " holds a NUL byte");
     if (line.cut)
       return fail(line.number, std::string(kind) + " runs on for more than " +
@@ -74,7 +79,7 @@ struct Loading {
     if (line.text.size() > limit)
       return fail(line.number, std::string(kind) + " is " + std::to_string(line.text.size()) +
                                    " characters long; at most " + std::to_string(limit) + " fit");
-    return true;
+    return false;
   }
 
   bool load_count(int& count_line) {
