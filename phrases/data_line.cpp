@@ -112,8 +112,13 @@ void TextShapeScan::take(const char* bytes, std::size_t size, bool last) {
   }
 }
 
+TextShape TextShapeScan::shape() const {
+  if (!judge_) return {end_, TextEncoding::kUnjudged};
+  return {end_, utf8_ ? TextEncoding::kUtf8 : TextEncoding::kCp437};
+}
+
 TextShape text_shape(const char* bytes, std::size_t size) {
-  TextShapeScan scan;
+  TextShapeScan scan(true);
   scan.take(bytes, size, true);
   return scan.shape();
 }
@@ -127,9 +132,6 @@ std::size_t estimated_line_count(const char* text, std::size_t size) {
   // A start of short lines says little about the rest: the guess stays within a line per 8 bytes.
   return std::min(lines * (size / kSample + 1), size / 8 + 16);
 }
-
-TextLines::TextLines(char* text, std::size_t size, const TextShape& shape)
-    : next_(text), end_(text + (shape.utf8 ? utf8_to_cp437_in_place(text, size) : size)) {}
 
 std::optional<DataLine> TextLines::next() {
   if (next_ >= end_) return std::nullopt;

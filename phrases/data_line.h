@@ -16,38 +16,42 @@ struct DataLine {
 };
 
 // What text mode makes of a file's bytes before it reads lines: where its text ends (the first Ctrl-Z,
-// byte 26, or the end) and whether that text is UTF-8 to be converted.
+// byte 26, or the end) and, when judged, whether that text is UTF-8 to be converted.
+enum class TextEncoding { kUnjudged, kCp437, kUtf8 };
 struct TextShape {
   std::size_t size = 0;
-  bool utf8 = false;
+  TextEncoding encoding = TextEncoding::kUnjudged;
 };
 
 // Finds the shape of a file's bytes as they arrive, so that each piece is looked at while it is still
 // in the cache from its read.
 class TextShapeScan {
  public:
+  // judge: find out whether the text is UTF-8; otherwise only where it ends.
+  explicit TextShapeScan(bool judge) : invalid_(!judge), judge_(judge) {}
   // The block's bytes [0, size) are what has arrived so far; the last call has last set.
   void take(const char* bytes, std::size_t size, bool last);
   // After the last take.
-  TextShape shape() const { return {end_, utf8_}; }
+  TextShape shape() const;
 
  private:
   std::size_t searched_ = 0;  // no Ctrl-Z before here
   std::size_t judged_ = 0;    // the text before here is judged as UTF-8
   std::size_t end_ = 0;       // the first Ctrl-Z, once found or the last piece is in
   bool ended_ = false;
-  bool invalid_ = false;  // not UTF-8: code page 437 already
-  bool utf8_ = false;     // valid UTF-8 with a non-ASCII character so far
+  bool invalid_;       // not UTF-8 (code page 437 already), or not judged
+  bool utf8_ = false;  // valid UTF-8 with a non-ASCII character so far
+  bool judge_;
 };
 
+// The shape of a whole text, judged.
 TextShape text_shape(const char* bytes, std::size_t size);
 
 // The physical lines of a text in memory, ended by LF. Dropped CRs are squeezed out of each line where
 // it stands, so every line is a view into the text, valid as long as the text is.
 class TextLines {
  public:
-  // shape: what the size bytes at text are; a UTF-8 text is converted at once, in place.
-  TextLines(char* text, std::size_t size, const TextShape& shape);
+  TextLines(char* text, std::size_t size) : next_(text), end_(text + size) {}
   // The next physical line, or nullopt at the end. A last line without a line end is taken whole.
   std::optional<DataLine> next();
 

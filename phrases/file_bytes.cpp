@@ -120,6 +120,20 @@ FileReader::Read FileReader::read_more(ByteBlock& block, std::string& reason) {
   }
 }
 
+bool FileReader::read_again(ByteBlock& block, std::size_t size, std::string& reason) {
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t got = ::pread(fd_, block.data() + done, size - done, static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      reason =
+          got < 0 ? "cannot read: " + system_reason(errno) : "cannot read: the file shrank while it was read";
+      return false;
+    }
+    done += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
 bool FileReader::read_to_end(ByteBlock& block, std::string& reason,
                              const std::function<void(bool last)>& on_piece) {
   for (;;) {

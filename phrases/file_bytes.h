@@ -48,6 +48,9 @@ class FileReader {
   // ("cannot open: No such file or directory").
   [[nodiscard]] bool open(const std::string& path, std::string& reason);
   bool is_stream() const { return stream_; }
+  // A regular file's first size bytes once more into block, over what it holds; false with reason
+  // when they cannot be read or the file has become shorter.
+  [[nodiscard]] bool read_again(ByteBlock& block, std::size_t size, std::string& reason);
 
   enum class Read { kMore, kEnd, kFailed };
   // Reads on into block: one read of a stream, one piece of a regular file. kFailed sets reason.

@@ -164,12 +164,33 @@ void announce(const Found& found, Streams& streams) {
     streams.write_out(format_text("Ladataan kategoria %s...\n", {category.name}));
 }
 
+// Decodes the text [start, shape.size) of block in place; returns its new size, or nullopt with reason.
+// A text not judged yet is converted as UTF-8 until it proves not to be, so that UTF-8 is judged and
+// converted in one pass: a conversion that changed bytes before its fault turned up has them read again
+// from the file.
+std::optional<std::size_t> decoded_size(ByteBlock& block, std::size_t start, const TextShape& shape,
+                                        FileReader* reader, std::string& reason) {
+  const std::size_t size = std::max(shape.size, start) - start;
+  if (shape.encoding == TextEncoding::kCp437) return size;
+  const Utf8InPlace converted = utf8_to_cp437_in_place(block.data() + start, size);
+  if (converted.valid) return converted.size;
+  if (converted.changed && (reader == nullptr || !reader->read_again(block, shape.size, reason)))
+    return std::nullopt;
+  return size;
+}
+
 // Loads the whole file's bytes, decoded in place, into a database that keeps them; shape is what
-// text mode makes of them.
-std::optional<PhraseDatabase> load_block(ByteBlock block, const TextShape& shape, const std::string& file,
-                                         Streams& streams, LoadError& error) {
+// text mode makes of them so far. reader, when given, can read the file's bytes again.
+std::optional<PhraseDatabase> load_block(ByteBlock block, const TextShape& shape, FileReader* reader,
+                                         const std::string& file, Streams& streams, LoadError& error) {
   const std::size_t start = block.view().starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
-  TextLines data(block.data() + start, std::max(shape.size, start) - start, shape);
+  std::string reason;
+  const std::optional<std::size_t> size = decoded_size(block, start, shape, reader, reason);
+  if (!size) {
+    error = LoadError{file, 0, std::move(reason)};
+    return std::nullopt;
+  }
+  TextLines data(block.data() + start, *size);
   Found found;
   found.keep_lines = true;
   found.text = block.data();
@@ -224,7 +245,7 @@ std::optional<PhraseDatabase> load_phrase_bytes(std::string_view bytes, const st
   std::copy(bytes.begin(), bytes.end(), block.data());
   block.grow(bytes.size());
   const TextShape shape = text_shape(block.data(), block.size());
-  return load_block(std::move(block), shape, file, streams, error);
+  return load_block(std::move(block), shape, nullptr, file, streams, error);
 }
 
 std::optional<PhraseDatabase> load_phrase_database(const std::string& path, Streams& streams,
@@ -240,13 +261,14 @@ std::optional<PhraseDatabase> load_phrase_database(const std::string& path, Stre
   // A stream is judged line by line as it arrives: /dev/zero is refused at its first byte, not after
   // the size limit.
   if (reader.is_stream() && !stream_is_loadable(reader, block, path, streams, error)) return std::nullopt;
-  TextShapeScan scan;
+  // A stream is judged before it is converted: its bytes cannot be read again.
+  TextShapeScan scan(reader.is_stream());
   const auto scan_piece = [&](bool last) { scan.take(block.data(), block.size(), last); };
   if (!reader.read_to_end(block, reason, scan_piece)) {
     error = LoadError{path, 0, std::move(reason)};
     return std::nullopt;
   }
-  return load_block(std::move(block), scan.shape(), path, streams, error);
+  return load_block(std::move(block), scan.shape(), &reader, path, streams, error);
 }
 
 }  // namespace velmora

@@ -209,7 +209,7 @@ OutsideText classify_outside_text(std::string_view text) {
   return non_ascii ? OutsideText::kUtf8 : OutsideText::kAscii;
 }
 
-std::size_t utf8_to_cp437_in_place(char* text, std::size_t size) {
+Utf8InPlace utf8_to_cp437_in_place(char* text, std::size_t size) {
   const std::array<char, 0x800>& two_byte = two_byte_table();
   const std::string_view in(text, size);
   constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
@@ -238,20 +238,26 @@ std::size_t utf8_to_cp437_in_place(char* text, std::size_t size) {
       while (i + ascii < size && static_cast<unsigned char>(text[i + ascii]) < 0x80) ++ascii;
       if (i + ascii == size) {
         for (std::size_t k = 0; k < ascii; ++k) text[out + k] = text[i + k];
-        return out + ascii;
+        return {true, out + ascii, false};
       }
     }
     std::size_t at = i + ascii;
     // A character within the word is taken from it, not from memory again.
     const bool in_word = std::endian::native == std::endian::little && whole_word && ascii < 7;
     const auto lead = static_cast<unsigned char>(in_word ? word >> (8 * ascii) : text[at]);
+    // Once a character is converted, what is written lags behind what is read.
+    const Utf8InPlace not_utf8{false, 0, out < i};
     char mapped;
     if (lead < 0xE0) {
+      if (lead < 0xC2 || at + 1 == size) return not_utf8;
       const auto next = static_cast<unsigned char>(in_word ? word >> (8 * ascii + 8) : text[at + 1]);
+      if ((next & 0xC0) != 0x80) return not_utf8;
       mapped = two_byte[static_cast<std::size_t>((lead & 0x1F) << 6 | (next & 0x3F))];
       at += 2;
     } else {
-      const int b = unicode_to_cp437(*decode_utf8(in, at));
+      const std::optional<char32_t> c = decode_utf8(in, at);
+      if (!c) return not_utf8;
+      const int b = unicode_to_cp437(*c);
       mapped = b < 0 ? '?' : static_cast<char>(b);
     }
     // The whole word is stored at once. Where it covers bytes still to be read (those from at), they are
@@ -269,12 +275,12 @@ std::size_t utf8_to_cp437_in_place(char* text, std::size_t size) {
     text[out++] = mapped;
     i = at;
   }
-  return out;
+  return {true, out, false};
 }
 
 std::size_t outside_text_to_cp437_in_place(char* text, std::size_t size) {
   if (classify_outside_text(std::string_view(text, size)) != OutsideText::kUtf8) return size;
-  return utf8_to_cp437_in_place(text, size);
+  return utf8_to_cp437_in_place(text, size).size;
 }
 
 std::string outside_text_to_cp437(std::string_view text) {
