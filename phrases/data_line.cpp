@@ -133,20 +133,19 @@ std::size_t estimated_line_count(const char* text, std::size_t size) {
   return std::min(lines * (size / kSample + 1), size / 8 + 16);
 }
 
-std::optional<DataLine> TextLines::next() {
-  if (next_ >= end_) return std::nullopt;
+const DataLine* TextLines::next() {
+  if (next_ >= end_) return nullptr;
   char* const start = next_;
   const LineEnd found = find_line_end(start, end_);
   next_ = found.stop == end_ ? end_ : found.stop + 1;
-  DataLine line;
-  line.number = ++lines_read_;
-  line.holds_nul = found.holds_nul;
+  ++line_.number;
+  line_.holds_nul = found.holds_nul;
   std::size_t size = static_cast<std::size_t>(found.stop - start);
   // Most lines hold no CR, or one just before their LF.
   if (found.first_cr != nullptr)
     size = found.first_cr == found.stop - 1 ? size - 1 : drop_carriage_returns(start, size);
-  line.text = std::string_view(start, size);
-  return line;
+  line_.text = std::string_view(start, size);
+  return &line_;
 }
 
 }  // namespace velmora

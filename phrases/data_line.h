@@ -52,13 +52,14 @@ TextShape text_shape(const char* bytes, std::size_t size);
 class TextLines {
  public:
   TextLines(char* text, std::size_t size) : next_(text), end_(text + size) {}
-  // The next physical line, or nullopt at the end. A last line without a line end is taken whole.
-  std::optional<DataLine> next();
+  // The next physical line, valid until the next call, or nullptr at the end. A last line without a
+  // line end is taken whole. Handed out where it stands: copying a line out costs more than finding it.
+  const DataLine* next();
 
  private:
   char* next_;
   char* end_;
-  int lines_read_ = 0;
+  DataLine line_;
 };
 
 // About how many lines a text holds, judged from its start.
@@ -67,13 +68,14 @@ std::size_t estimated_line_count(const char* text, std::size_t size);
 // Drops the CRs text mode drops from the size bytes at line, in place; returns the new size.
 std::size_t drop_carriage_returns(char* line, std::size_t size);
 
-// The next line that is neither empty nor begins with ";", or nullopt at the end of the text. Skipped
+// The next line that is neither empty nor begins with ";", or none at the end of the text. Skipped
 // lines of any length are skipped whole.
 template <class Lines>
-std::optional<DataLine> read_data_line(Lines& lines) {
-  while (std::optional<DataLine> line = lines.next())
-    if (!line->text.empty() && line->text.front() != ';') return line;
-  return std::nullopt;
+auto read_data_line(Lines& lines) -> decltype(lines.next()) {
+  for (;;) {
+    auto line = lines.next();
+    if (!line || (!line->text.empty() && line->text.front() != ';')) return line;
+  }
 }
 
 }  // namespace velmora

@@ -83,7 +83,7 @@ struct Loading {
   }
 
   bool load_count(int& count_line) {
-    const std::optional<DataLine> line = read_data_line(data);
+    const auto line = read_data_line(data);
     if (!line)
       return fail(0,
                   "no count line: the first line that is not a comment gives the number of categories, "
@@ -103,7 +103,7 @@ struct Loading {
 
   bool load_category(int count_line) {
     const int index = static_cast<int>(found.categories.size());
-    const std::optional<DataLine> header = read_data_line(data);
+    const auto header = read_data_line(data);
     if (!header)
       return fail(count_line, "the count line declares " + std::to_string(found.count) +
                                   " categories, but the file ends after " + std::to_string(index));
@@ -135,7 +135,7 @@ struct Loading {
 
     // Lines are kept as they arrive: the declared count is only trusted once the lines are there.
     for (std::int32_t k = 0; k < line_count; ++k) {
-      const std::optional<DataLine> line = read_data_line(data);
+      const auto line = read_data_line(data);
       if (!line)
         return fail(header_line, "the file ends " + lines(line_count - k) + " short of category " +
                                      quoted(name) + ", which declares " + std::to_string(line_count));
