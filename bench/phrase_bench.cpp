@@ -67,7 +67,9 @@ std::string generated_file(int lines, bool utf8) {
   }
   written += 11;
   for (int c = 1; c < kCategories; ++c) {
-    text += (c % 2 ? "C" : "c") + std::to_string(c) + "=" + std::to_string(phrase_lines) + "\n";
+    // Appended piece by piece: a temporary built from a literal draws a false overlap warning at -O3.
+    text += c % 2 ? "C" : "c";
+    text += std::to_string(c) + "=" + std::to_string(phrase_lines) + "\n";
     ++written;
     for (int k = 0; k < phrase_lines; ++k) {
       std::string line;

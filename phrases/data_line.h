@@ -15,38 +15,67 @@ struct DataLine {
   bool cut = false;  // text is only the start of a line too long to be read whole
 };
 
+// What text mode makes of a file's bytes before it reads lines: where its text ends (the first Ctrl-Z,
+// byte 26, or the end) and, when judged, whether that text is UTF-8 to be converted.
+enum class TextEncoding { kUnjudged, kCp437, kUtf8 };
+struct TextShape {
+  std::size_t size = 0;
+  TextEncoding encoding = TextEncoding::kUnjudged;
+};
+
+// Finds the shape of a file's bytes as they arrive, so that each piece is looked at while it is still
+// in the cache from its read.
+class TextShapeScan {
+ public:
+  // judge: find out whether the text is UTF-8; otherwise only where it ends.
+  explicit TextShapeScan(bool judge) : invalid_(!judge), judge_(judge) {}
+  // The block's bytes [0, size) are what has arrived so far; the last call has last set.
+  void take(const char* bytes, std::size_t size, bool last);
+  // After the last take.
+  TextShape shape() const;
+
+ private:
+  std::size_t searched_ = 0;  // no Ctrl-Z before here
+  std::size_t judged_ = 0;    // the text before here is judged as UTF-8
+  std::size_t end_ = 0;       // the first Ctrl-Z, once found or the last piece is in
+  bool ended_ = false;
+  bool invalid_;       // not UTF-8 (code page 437 already), or not judged
+  bool utf8_ = false;  // valid UTF-8 with a non-ASCII character so far
+  bool judge_;
+};
+
+// The shape of a whole text, judged.
+TextShape text_shape(const char* bytes, std::size_t size);
+
 // The physical lines of a text in memory, ended by LF. Dropped CRs are squeezed out of each line where
 // it stands, so every line is a view into the text, valid as long as the text is.
 class TextLines {
  public:
-  TextLines(char* text, std::size_t size);
-  // The same when the first CR and the first NUL (or the end) are known already.
-  TextLines(char* text, std::size_t size, const char* first_cr, const char* first_nul);
-  // The next physical line, or nullopt at the end. A last line without a line end is taken whole.
-  std::optional<DataLine> next();
+  TextLines(char* text, std::size_t size) : next_(text), end_(text + size) {}
+  // The next physical line, valid until the next call, or nullptr at the end. A last line without a
+  // line end is taken whole. Handed out where it stands: copying a line out costs more than finding it.
+  const DataLine* next();
 
  private:
   char* next_;
   char* end_;
-  const char* next_cr_;   // the first CR at or after next_, or end_
-  const char* next_nul_;  // the first NUL at or after next_, or end_
-  int lines_read_ = 0;
+  DataLine line_;
 };
 
-// The lines of a whole file's bytes as text mode reads them, decoded in place: cut at the first Ctrl-Z
-// (byte 26), converted from UTF-8 when what stands before it is UTF-8, CRs dropped as lines are read.
-TextLines text_mode_lines(char* bytes, std::size_t size);
+// About how many lines a text holds, judged from its start.
+std::size_t estimated_line_count(const char* text, std::size_t size);
 
 // Drops the CRs text mode drops from the size bytes at line, in place; returns the new size.
 std::size_t drop_carriage_returns(char* line, std::size_t size);
 
-// The next line that is neither empty nor begins with ";", or nullopt at the end of the text. Skipped
+// The next line that is neither empty nor begins with ";", or none at the end of the text. Skipped
 // lines of any length are skipped whole.
 template <class Lines>
-std::optional<DataLine> read_data_line(Lines& lines) {
-  while (std::optional<DataLine> line = lines.next())
-    if (!line->text.empty() && line->text.front() != ';') return line;
-  return std::nullopt;
+auto read_data_line(Lines& lines) -> decltype(lines.next()) {
+  for (;;) {
+    auto line = lines.next();
+    if (!line || (!line->text.empty() && line->text.front() != ';')) return line;
+  }
 }
 
 }  // namespace velmora

@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "phrases/page_memory.h"
-
 #include "text/file_descriptor.h"
 
 namespace velmora {
@@ -21,6 +20,8 @@ namespace {
 constexpr const char* kTooLarge = "larger than 256 MiB, too large for a phrase data file";
 // A stream's first read; each later one may take as much again, so a long stream costs few reads.
 constexpr std::size_t kFirstStreamRead = std::size_t{64} << 10;
+// A regular file is read in pieces that fit in the cache, so that each can be scanned straight after.
+constexpr std::size_t kFilePiece = std::size_t{256} << 10;
 
 std::string system_reason(int error_number) {
   return std::generic_category().message(error_number);
@@ -87,7 +88,7 @@ bool FileReader::open(const std::string& path, std::string& reason) {
 
 FileReader::Read FileReader::read_more(ByteBlock& block, std::string& reason) {
   // A regular file gets one byte more than its size, so that the read that fills it also finds its end.
-  const std::size_t wanted = !stream_ && block.size() < expected_size_
+  const std::size_t wanted = !stream_ && block.size() <= expected_size_
                                  ? expected_size_ - block.size() + 1
                                  : std::max(kFirstStreamRead, block.size());
   const std::size_t allowed = kMaxFileBytes + 1 - std::min(block.size(), kMaxFileBytes + 1);
@@ -100,7 +101,8 @@ FileReader::Read FileReader::read_more(ByteBlock& block, std::string& reason) {
     return Read::kFailed;
   }
   for (;;) {
-    const std::size_t room = std::min(block.room(), kMaxFileBytes + 1 - block.size());
+    const std::size_t room =
+        std::min({block.room(), kMaxFileBytes + 1 - block.size(), stream_ ? block.room() : kFilePiece});
     const ssize_t got = ::read(fd_, block.data() + block.size(), room);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
@@ -113,17 +115,33 @@ FileReader::Read FileReader::read_more(ByteBlock& block, std::string& reason) {
       reason = kTooLarge;
       return Read::kFailed;
     }
-    // A stream's reader looks at each part; a regular file is read on until it ends or outgrows its size.
-    if (stream_ || block.room() == 0) return Read::kMore;
+    return Read::kMore;
   }
 }
 
-bool FileReader::read_to_end(ByteBlock& block, std::string& reason) {
+bool FileReader::read_again(ByteBlock& block, std::size_t size, std::string& reason) {
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t got = ::pread(fd_, block.data() + done, size - done, static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      reason =
+          got < 0 ? "cannot read: " + system_reason(errno) : "cannot read: the file shrank while it was read";
+      return false;
+    }
+    done += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+bool FileReader::read_to_end(ByteBlock& block, std::string& reason,
+                             const std::function<void(bool last)>& on_piece) {
   for (;;) {
     switch (read_more(block, reason)) {
       case Read::kMore:
+        if (on_piece) on_piece(false);
         break;
       case Read::kEnd:
+        if (on_piece) on_piece(true);
         return true;
       case Read::kFailed:
         return false;

@@ -66,6 +66,11 @@ struct Loading {
 
   // A meaningful line that the format can hold: free of NUL bytes and short enough.
   bool check_line(const DataLine& line, std::size_t limit, std::string_view kind) {
+    return (!line.holds_nul && !line.cut && line.text.size() <= limit) || refuse_line(line, limit, kind);
+  }
+
+  // Why check_line refuses line; false.
+  bool refuse_line(const DataLine& line, std::size_t limit, std::string_view kind) {
     if (line.holds_nul) return fail(line.number, std::string(kind) + " holds a NUL byte");
     if (line.cut)
       return fail(line.number, std::string(kind) + " runs on for more than " +
@@ -74,11 +79,11 @@ struct Loading {
     if (line.text.size() > limit)
       return fail(line.number, std::string(kind) + " is " + std::to_string(line.text.size()) +
                                    " characters long; at most " + std::to_string(limit) + " fit");
-    return true;
+    return false;
   }
 
   bool load_count(int& count_line) {
-    const std::optional<DataLine> line = read_data_line(data);
+    const auto line = read_data_line(data);
     if (!line)
       return fail(0,
                   "no count line: the first line that is not a comment gives the number of categories, "
@@ -98,7 +103,7 @@ struct Loading {
 
   bool load_category(int count_line) {
     const int index = static_cast<int>(found.categories.size());
-    const std::optional<DataLine> header = read_data_line(data);
+    const auto header = read_data_line(data);
     if (!header)
       return fail(count_line, "the count line declares " + std::to_string(found.count) +
                                   " categories, but the file ends after " + std::to_string(index));
@@ -130,7 +135,7 @@ struct Loading {
 
     // Lines are kept as they arrive: the declared count is only trusted once the lines are there.
     for (std::int32_t k = 0; k < line_count; ++k) {
-      const std::optional<DataLine> line = read_data_line(data);
+      const auto line = read_data_line(data);
       if (!line)
         return fail(header_line, "the file ends " + lines(line_count - k) + " short of category " +
                                      quoted(name) + ", which declares " + std::to_string(line_count));
@@ -159,14 +164,39 @@ void announce(const Found& found, Streams& streams) {
     streams.write_out(format_text("Ladataan kategoria %s...\n", {category.name}));
 }
 
-// Loads the whole file's bytes, decoded in place, into a database that keeps them.
-std::optional<PhraseDatabase> load_block(ByteBlock block, const std::string& file, Streams& streams,
-                                         LoadError& error) {
+// Decodes the text [start, shape.size) of block in place; returns its new size, or nullopt with reason.
+// A text not judged yet is converted as UTF-8 until it proves not to be, so that UTF-8 is judged and
+// converted in one pass: a conversion that changed bytes before its fault turned up has them read again
+// from the file.
+std::optional<std::size_t> decoded_size(ByteBlock& block, std::size_t start, const TextShape& shape,
+                                        FileReader* reader, std::string& reason) {
+  const std::size_t size = std::max(shape.size, start) - start;
+  if (shape.encoding == TextEncoding::kCp437) return size;
+  const Utf8InPlace converted = utf8_to_cp437_in_place(block.data() + start, size);
+  if (converted.valid) return converted.size;
+  if (converted.changed && (reader == nullptr || !reader->read_again(block, shape.size, reason)))
+    return std::nullopt;
+  return size;
+}
+
+// Loads the whole file's bytes, decoded in place, into a database that keeps them; shape is what
+// text mode makes of them so far. reader, when given, can read the file's bytes again.
+std::optional<PhraseDatabase> load_block(ByteBlock block, const TextShape& shape, FileReader* reader,
+                                         const std::string& file, Streams& streams, LoadError& error) {
   const std::size_t start = block.view().starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
-  TextLines data = text_mode_lines(block.data() + start, block.size() - start);
+  std::string reason;
+  const std::optional<std::size_t> size = decoded_size(block, start, shape, reader, reason);
+  if (!size) {
+    error = LoadError{file, 0, std::move(reason)};
+    return std::nullopt;
+  }
+  TextLines data(block.data() + start, *size);
   Found found;
   found.keep_lines = true;
   found.text = block.data();
+  const std::size_t lines = estimated_line_count(block.data(), shape.size);
+  found.lines.reserve(lines);
+  found.line_numbers.reserve(lines);
   const bool loaded = Loading<TextLines>{data, file, error, found}.load();
   announce(found, streams);
   if (!loaded) return std::nullopt;
@@ -214,7 +244,8 @@ std::optional<PhraseDatabase> load_phrase_bytes(std::string_view bytes, const st
   if (!block.reserve_more(bytes.size() + 1)) throw std::bad_alloc();
   std::copy(bytes.begin(), bytes.end(), block.data());
   block.grow(bytes.size());
-  return load_block(std::move(block), file, streams, error);
+  const TextShape shape = text_shape(block.data(), block.size());
+  return load_block(std::move(block), shape, nullptr, file, streams, error);
 }
 
 std::optional<PhraseDatabase> load_phrase_database(const std::string& path, Streams& streams,
@@ -230,11 +261,14 @@ std::optional<PhraseDatabase> load_phrase_database(const std::string& path, Stre
   // A stream is judged line by line as it arrives: /dev/zero is refused at its first byte, not after
   // the size limit.
   if (reader.is_stream() && !stream_is_loadable(reader, block, path, streams, error)) return std::nullopt;
-  if (!reader.read_to_end(block, reason)) {
+  // A stream is judged before it is converted: its bytes cannot be read again.
+  TextShapeScan scan(reader.is_stream());
+  const auto scan_piece = [&](bool last) { scan.take(block.data(), block.size(), last); };
+  if (!reader.read_to_end(block, reason, scan_piece)) {
     error = LoadError{path, 0, std::move(reason)};
     return std::nullopt;
   }
-  return load_block(std::move(block), path, streams, error);
+  return load_block(std::move(block), scan.shape(), &reader, path, streams, error);
 }
 
 }  // namespace velmora

@@ -324,6 +324,49 @@ TEST(Loader, AStreamLoadsLikeTheSameBytesInAFile) {
   }
 }
 
+// A text of about 1 MiB whose comments put `character` across every 64 KiB boundary, each time cut
+// after a different one of its bytes: a file is read and judged in pieces, and no piece may judge half
+// a character. `tail` ends the text.
+std::string straddling_text(const std::string& head, const std::string& character, const std::string& tail) {
+  std::string text = head + ";";
+  constexpr std::size_t kBoundary = std::size_t{64} << 10;
+  for (std::size_t k = 1; k <= 16; ++k) {
+    const std::size_t before = 1 + k % (character.size() - 1);
+    while (text.size() < k * kBoundary - before) text += text.size() % 100 == 0 ? "\n;" : "c";
+    text.resize(k * kBoundary - before, 'c');
+    text += character;
+  }
+  return text + "\n" + tail;
+}
+
+TEST(Loader, AFileReadInPiecesLoadsLikeItsBytesInMemory) {
+  const std::string head = "K=2\nTASOT=10\n" + ten_templates() + "B=1\nsää\n";
+  const std::string path = test::scratch_path("pieces.dat");
+  for (const std::string character : {"ä", "€", "😀"}) {
+    const struct {
+      std::string file;
+      std::string line;  // what the phrase line "sää" becomes
+    } cases[] = {
+        {straddling_text(head, character, ""), "s\x84\x84"},
+        {straddling_text(head, character, ";\x84\n"), "s\xC3\xA4\xC3\xA4"},
+        {straddling_text(head, character, "\x1a;\x84\n"), "s\x84\x84"},
+        {straddling_text(head, character + "\x1a", ";\x84\n"), "s\x84\x84"},
+        {crlf(straddling_text(head, character, ";\xC3\n")), "s\xC3\xA4\xC3\xA4"},
+    };
+    for (const auto& [file, line] : cases) {
+      SCOPED_TRACE(character + " " + file.substr(file.size() - 8));
+      std::ofstream(path, std::ios::binary) << file;
+      phrase_test::RecordingStreams streams;
+      LoadError error;
+      const std::optional<PhraseDatabase> db = load_phrase_database(path, streams, error);
+      const std::optional<PhraseDatabase> want = load_text(file, error);
+      ASSERT_TRUE(db && want) << describe(error);
+      EXPECT_EQ(summary(*db), summary(*want));
+      EXPECT_EQ(db->categories[1].lines[0], line);
+    }
+  }
+}
+
 TEST(Loader, AStreamIsRefusedAtItsFirstBadLineWithoutBeingReadOn) {
   const std::string head = "K=2\nTASOT=10\n" + ten_templates();
   struct Case {

@@ -77,44 +77,17 @@ bool acts_on_screen(int byte) {
   return byte == 7 || byte == 8 || byte == 10 || byte == 13;
 }
 
-// Converts the word of text at i, read already, when it holds ASCII and two-byte characters only and
-// starts one: each lead takes its character's byte, the continuations are squeezed out, and the word is
-// written at out whole (out stays far enough behind i). A lead in the last byte is left for the next
-// word. False, with nothing done, for any other word.
-bool two_byte_word(char* text, std::size_t& i, std::size_t& out, std::uint64_t word,
-                   const std::array<char, 0x800>& two_byte) {
-  if constexpr (std::endian::native != std::endian::little) return false;
-  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-  const std::uint64_t high = word & kHigh;
-  const std::uint64_t bit6 = (word << 1) & kHigh;
-  const std::uint64_t bit5 = (word << 2) & kHigh;
-  std::uint64_t lead = high & bit6 & ~bit5;
-  const std::uint64_t continuation = high & ~bit6;
-  if ((high & bit6 & bit5) != 0 || (continuation & 0x80) != 0) return false;
-  std::size_t take = 8;
-  if (lead >> 63 != 0) {
-    take = 7;
-    lead &= ~(std::uint64_t{1} << 63);
-  }
-  if (out + 8 > i + take) return false;
-  for (std::uint64_t m = lead; m != 0; m &= m - 1) {
-    const int shift = std::countr_zero(m) - 7;
-    const auto code =
-        static_cast<std::size_t>(((word >> shift) & 0x1F) << 6 | ((word >> (shift + 8)) & 0x3F));
-    word = (word & ~(std::uint64_t{0xFF} << shift)) |
-           std::uint64_t{static_cast<unsigned char>(two_byte[code])} << shift;
-  }
-  int removed = 0;
-  for (std::uint64_t m = continuation; m != 0; ++removed) {
-    const int top = 63 - std::countl_zero(m);
-    const std::uint64_t below = (std::uint64_t{1} << (top - 7)) - 1;
-    word = (word & below) | ((word >> 8) & ~below);
-    m &= ~(std::uint64_t{1} << top);
-  }
-  std::memcpy(text + out, &word, 8);
-  out += take - static_cast<std::size_t>(removed);
-  i += take;
-  return true;
+// The byte of each two-byte character, by its value.
+const std::array<char, 0x800>& two_byte_table() {
+  static const std::array<char, 0x800> table = [] {
+    std::array<char, 0x800> bytes{};
+    for (char32_t c = 0; c < bytes.size(); ++c) {
+      const int b = unicode_to_cp437(c);
+      bytes[c] = b < 0 ? '?' : static_cast<char>(b);
+    }
+    return bytes;
+  }();
+  return table;
 }
 
 }  // namespace
@@ -236,49 +209,78 @@ OutsideText classify_outside_text(std::string_view text) {
   return non_ascii ? OutsideText::kUtf8 : OutsideText::kAscii;
 }
 
-std::size_t outside_text_to_cp437_in_place(char* text, std::size_t size) {
+Utf8InPlace utf8_to_cp437_in_place(char* text, std::size_t size) {
+  const std::array<char, 0x800>& two_byte = two_byte_table();
   const std::string_view in(text, size);
-  if (classify_outside_text(in) != OutsideText::kUtf8) return size;
-  // The byte of each two-byte character, by its value.
-  static const std::array<char, 0x800> two_byte = [] {
-    std::array<char, 0x800> table{};
-    for (char32_t c = 0; c < table.size(); ++c) {
-      const int b = unicode_to_cp437(c);
-      table[c] = b < 0 ? '?' : static_cast<char>(b);
-    }
-    return table;
-  }();
-  // Each character becomes one byte, so what is written never overtakes what is still to be read: a
-  // word or character is read whole before it is written at or before its place.
   constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  // Each character becomes one byte, so what is written never overtakes what is still to be read; a
+  // character is decoded before the ASCII bytes in front of it are stored.
   std::size_t out = skip_ascii(in, 0);
-  for (std::size_t i = out; i < size;) {
-    std::uint64_t word;
-    if (i + 8 <= size && (std::memcpy(&word, text + i, 8), (word & kHighBits) == 0)) {
-      std::memcpy(text + out, &word, 8);
-      i += 8;
-      out += 8;
-      continue;
-    }
-    if (i + 8 <= size && two_byte_word(text, i, out, word, two_byte)) continue;
-    // Eight bytes one at a time before the next word is tried.
-    for (const std::size_t stop = std::min(i + 8, size); i < stop;) {
-      const auto b = static_cast<unsigned char>(text[i]);
-      if (b >= 0xE0) {
-        const int mapped = unicode_to_cp437(*decode_utf8(in, i));
-        text[out++] = mapped < 0 ? '?' : static_cast<char>(mapped);
+  std::size_t i = out;
+  while (i < size) {
+    std::uint64_t word = 0;
+    std::size_t ascii = 0;  // ASCII bytes before the next character
+    const bool whole_word = i + 8 <= size;
+    if (whole_word) {
+      std::memcpy(&word, text + i, 8);
+      const std::uint64_t high = word & kHighBits;
+      if (high == 0) {
+        std::memcpy(text + out, &word, 8);
+        i += 8;
+        out += 8;
         continue;
       }
-      // ASCII, a two-byte lead or its continuation, without a branch on which: a continuation is
-      // written over by what follows.
-      const auto next = static_cast<unsigned char>(i + 1 < size ? text[i + 1] : 0);
-      const char lead = two_byte[static_cast<std::size_t>((b & 0x1F) << 6 | (next & 0x3F))];
-      text[out] = b >= 0xC0 ? lead : static_cast<char>(b);
-      out += (b & 0xC0) != 0x80 ? 1 : 0;
-      ++i;
+      if constexpr (std::endian::native == std::endian::little)
+        ascii = static_cast<std::size_t>(std::countr_zero(high) / 8);
+      else
+        ascii = static_cast<std::size_t>(std::countl_zero(high) / 8);
+    } else {
+      while (i + ascii < size && static_cast<unsigned char>(text[i + ascii]) < 0x80) ++ascii;
+      if (i + ascii == size) {
+        for (std::size_t k = 0; k < ascii; ++k) text[out + k] = text[i + k];
+        return {true, out + ascii, false};
+      }
     }
+    std::size_t at = i + ascii;
+    // A character within the word is taken from it, not from memory again.
+    const bool in_word = std::endian::native == std::endian::little && whole_word && ascii < 7;
+    const auto lead = static_cast<unsigned char>(in_word ? word >> (8 * ascii) : text[at]);
+    // Once a character is converted, what is written lags behind what is read.
+    const Utf8InPlace not_utf8{false, 0, out < i};
+    char mapped;
+    if (lead < 0xE0) {
+      if (lead < 0xC2 || at + 1 == size) return not_utf8;
+      const auto next = static_cast<unsigned char>(in_word ? word >> (8 * ascii + 8) : text[at + 1]);
+      if ((next & 0xC0) != 0x80) return not_utf8;
+      mapped = two_byte[static_cast<std::size_t>((lead & 0x1F) << 6 | (next & 0x3F))];
+      at += 2;
+    } else {
+      const std::optional<char32_t> c = decode_utf8(in, at);
+      if (!c) return not_utf8;
+      const int b = unicode_to_cp437(*c);
+      mapped = b < 0 ? '?' : static_cast<char>(b);
+    }
+    // The whole word is stored at once. Where it covers bytes still to be read (those from at), they are
+    // put back after it; they lie within the eight from at, since out <= i < at.
+    if (whole_word && at + 8 <= size) {
+      std::uint64_t unread;
+      std::memcpy(&unread, text + at, 8);
+      std::memcpy(text + out, &word, 8);
+      std::memcpy(text + at, &unread, 8);
+    } else if (whole_word && (out == i || out + 8 <= at))
+      std::memcpy(text + out, &word, 8);
+    else
+      for (std::size_t k = 0; k < ascii; ++k) text[out + k] = text[i + k];
+    out += ascii;
+    text[out++] = mapped;
+    i = at;
   }
-  return out;
+  return {true, out, false};
+}
+
+std::size_t outside_text_to_cp437_in_place(char* text, std::size_t size) {
+  if (classify_outside_text(std::string_view(text, size)) != OutsideText::kUtf8) return size;
+  return utf8_to_cp437_in_place(text, size).size;
 }
 
 std::string outside_text_to_cp437(std::string_view text) {
