@@ -76,15 +76,16 @@ std::uint32_t deletion_hash(std::string_view name, std::size_t skip_a, std::size
   return hash;
 }
 
-// Calls emit with the hash of every form of name with up to `deletions` characters left out.
+// Calls emit with the hash of every form of name with `fewest` to `most` characters left out (at most
+// two).
 template <class Emit>
-void for_each_deletion(std::string_view name, int deletions, Emit emit) {
+void for_each_deletion(std::string_view name, int fewest, int most, Emit emit) {
   constexpr std::size_t kNone = std::string_view::npos;
-  emit(deletion_hash(name, kNone, kNone));
-  if (deletions < 1) return;
+  if (fewest == 0) emit(deletion_hash(name, kNone, kNone));
+  if (most < 1) return;
   for (std::size_t i = 0; i < name.size(); ++i) {
-    emit(deletion_hash(name, i, kNone));
-    if (deletions < 2) continue;
+    if (fewest <= 1) emit(deletion_hash(name, i, kNone));
+    if (most < 2) continue;
     for (std::size_t j = i + 1; j < name.size(); ++j) emit(deletion_hash(name, i, j));
   }
 }
@@ -175,6 +176,24 @@ void for_each_in_bucket(const Buckets& buckets, std::uint32_t hash, Visit visit)
     if (buckets.check[i] == check) visit(buckets.number[i]);
 }
 
+// Adds to found the numbers for each of hashes that for_each_in_bucket visits. The buckets of all hashes are
+// fetched from memory before any is read, so that their cache misses overlap rather than follow one another.
+template <class Buckets>
+void gather(const Buckets& buckets, const std::vector<std::uint32_t>& hashes,
+            std::vector<std::uint32_t>& found) {
+  if (buckets.begin.size() < 2) return;
+  const std::size_t mask = buckets.begin.size() - 2;
+  for (std::uint32_t hash : hashes) __builtin_prefetch(&buckets.begin[hash & mask]);
+  for (std::uint32_t hash : hashes) {
+    const std::uint32_t first = buckets.begin[hash & mask];
+    // One past the last entry at most: a prefetch reads nothing.
+    __builtin_prefetch(buckets.check.data() + first);
+    __builtin_prefetch(buckets.number.data() + first);
+  }
+  for (std::uint32_t hash : hashes)
+    for_each_in_bucket(buckets, hash, [&](std::uint32_t n) { found.push_back(n); });
+}
+
 }  // namespace
 
 void NearestNames::index_near_names() {
@@ -182,14 +201,18 @@ void NearestNames::index_near_names() {
   std::vector<bool> indexed(db_.categories.size());
   for (std::size_t c = 0; c < indexed.size(); ++c)
     indexed[c] = find_category(db_, db_.categories[c].name) == &db_.categories[c];
-  fill_buckets(short_names_, [&](auto emit) {
-    for (std::size_t c = 0; c < indexed.size(); ++c) {
-      const std::string_view name = db_.categories[c].name;
-      if (!indexed[c] || name.size() > kShortName) continue;
-      for_each_deletion(name, kMaxEdits,
-                        [&](std::uint32_t hash) { emit(hash, static_cast<std::uint32_t>(c)); });
-    }
-  });
+  auto index_short = [&](Buckets& buckets, int fewest, int most) {
+    fill_buckets(buckets, [&](auto emit) {
+      for (std::size_t c = 0; c < indexed.size(); ++c) {
+        const std::string_view name = db_.categories[c].name;
+        if (!indexed[c] || name.size() > kShortName) continue;
+        for_each_deletion(name, fewest, most,
+                          [&](std::uint32_t hash) { emit(hash, static_cast<std::uint32_t>(c)); });
+      }
+    });
+  };
+  index_short(short_near_, 0, 1);
+  index_short(short_far_, 2, 2);
   fill_buckets(long_thirds_, [&](auto emit) {
     for (std::size_t c = 0; c < indexed.size(); ++c) {
       const std::string_view name = db_.categories[c].name;
@@ -221,20 +244,19 @@ const Category* NearestNames::nearest(std::string_view name) {
   if (edits == 0) return nullptr;
   if (!near_indexed_) index_near_names();
   const std::string wanted = folded(name);
-  int best_distance = edits + 1;
-  std::uint32_t best = 0;
-  auto consider = [&](std::uint32_t c) {
-    const int d = bounded_distance(wanted, db_.categories[c].name, std::min(edits, best_distance));
-    if (d < best_distance || (d == best_distance && d <= edits && c < best)) {
-      best_distance = d;
-      best = c;
-    }
-  };
-  // A short name within the edits shares a form with up to that many characters left out.
-  if (wanted.size() <= kShortName + static_cast<std::size_t>(edits))
-    for_each_deletion(wanted, edits,
-                      [&](std::uint32_t hash) { for_each_in_bucket(short_names_, hash, consider); });
+  std::vector<std::uint32_t>& hashes = hashes_;
+  std::vector<std::uint32_t>& found = found_;
+  found.clear();
+  // A short name within the edits shares a form with each of them left out, or fewer; one with two left
+  // out only when two edits are allowed.
+  if (wanted.size() <= kShortName + static_cast<std::size_t>(edits)) {
+    hashes.clear();
+    for_each_deletion(wanted, 0, edits, [&](std::uint32_t hash) { hashes.push_back(hash); });
+    gather(short_near_, hashes, found);
+    if (edits == 2) gather(short_far_, hashes, found);
+  }
   // A long name within the edits has a third that stands in wanted as it is, moved by at most the edits.
+  hashes.clear();
   const std::size_t shortest = std::max(kShortName + 1, wanted.size() - static_cast<std::size_t>(edits));
   for (std::size_t length = shortest; length <= wanted.size() + static_cast<std::size_t>(edits); ++length) {
     for (int part = 0; part < 3; ++part) {
@@ -243,8 +265,23 @@ const Category* NearestNames::nearest(std::string_view name) {
         const auto at = static_cast<std::ptrdiff_t>(start) + shift;
         if (at < 0 || static_cast<std::size_t>(at) + size > wanted.size()) continue;
         const std::string_view third = std::string_view(wanted).substr(static_cast<std::size_t>(at), size);
-        for_each_in_bucket(long_thirds_, third_hash(length, part, third), consider);
+        hashes.push_back(third_hash(length, part, third));
       }
+    }
+  }
+  gather(long_thirds_, hashes, found);
+  // A name shares many forms with a near one: each is measured once, nearest and first in file order won.
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  for (std::uint32_t c : found) __builtin_prefetch(&db_.categories[c]);
+  int best_distance = edits + 1;
+  std::uint32_t best = 0;
+  for (std::uint32_t c : found) {
+    if (best_distance == 0) break;
+    const int d = bounded_distance(wanted, db_.categories[c].name, std::min(edits, best_distance - 1));
+    if (d < best_distance) {
+      best_distance = d;
+      best = c;
     }
   }
   return best_distance <= edits ? &db_.categories[best] : nullptr;

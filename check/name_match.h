@@ -36,9 +36,12 @@ class NearestNames {
   const PhraseDatabase& db_;
   bool loose_indexed_ = false;
   bool near_indexed_ = false;
-  Buckets loose_;        // by the name with case folded and spaces left out
-  Buckets short_names_;  // by every form of a short name with up to two characters left out
-  Buckets long_thirds_;  // by the length of a long name, a third's number and its text
+  Buckets loose_;                      // by the name with case folded and spaces left out
+  Buckets short_near_;                 // by every form of a short name with at most one character left out
+  Buckets short_far_;                  // by every form of a short name with two characters left out
+  Buckets long_thirds_;                // by the length of a long name, a third's number and its text
+  std::vector<std::uint32_t> hashes_;  // one question's keys, kept for the next
+  std::vector<std::uint32_t> found_;   // one question's candidates
 };
 
 }  // namespace velmora
