@@ -68,25 +68,41 @@ std::string folded(std::string_view name) {
   return out;
 }
 
-// The folded name with the characters at skip_a and skip_b (npos for none) left out.
-std::uint32_t deletion_hash(std::string_view name, std::size_t skip_a, std::size_t skip_b) {
-  std::uint32_t hash = kHashStart;
-  for (std::size_t i = 0; i < name.size(); ++i)
-    if (i != skip_a && i != skip_b) hash = hash_byte(hash, static_cast<unsigned char>(fold_letter(name[i])));
-  return hash;
+// A hash of a folded form as a polynomial in an odd number, so that the hash of a form with characters
+// left out comes from the hashes of the pieces between them at a few multiplications, whatever its length;
+// mixed at the end, as buckets are chosen by the low bits.
+constexpr std::uint32_t kFormBase = 0x9E3779B1u;
+constexpr std::size_t kLongestForm = kShortName + kMaxEdits;
+
+std::uint32_t mixed(std::uint32_t hash) {
+  hash ^= hash >> 16;
+  hash *= 0x85EBCA6Bu;
+  hash ^= hash >> 13;
+  hash *= 0xC2B2AE35u;
+  return hash ^ (hash >> 16);
 }
 
-// Calls emit with the hash of every form of name with `fewest` to `most` characters left out (at most
-// two).
+// Calls emit with the hash of every form of name (at most kLongestForm characters) with `fewest` to `most`
+// characters left out (at most two).
 template <class Emit>
 void for_each_deletion(std::string_view name, int fewest, int most, Emit emit) {
-  constexpr std::size_t kNone = std::string_view::npos;
-  if (fewest == 0) emit(deletion_hash(name, kNone, kNone));
+  const std::size_t n = name.size();
+  std::uint32_t prefix[kLongestForm + 1], power[kLongestForm + 1];
+  prefix[0] = 0;
+  power[0] = 1;
+  for (std::size_t i = 0; i < n; ++i) {
+    prefix[i + 1] = prefix[i] * kFormBase + static_cast<unsigned char>(fold_letter(name[i])) + 1u;
+    power[i + 1] = power[i] * kFormBase;
+  }
+  // The hash of name[from, to).
+  auto piece = [&](std::size_t from, std::size_t to) { return prefix[to] - prefix[from] * power[to - from]; };
+  if (fewest == 0) emit(mixed(prefix[n]));
   if (most < 1) return;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if (fewest <= 1) emit(deletion_hash(name, i, kNone));
+  for (std::size_t i = 0; i < n; ++i) {
+    if (fewest <= 1) emit(mixed(prefix[i] * power[n - 1 - i] + piece(i + 1, n)));
     if (most < 2) continue;
-    for (std::size_t j = i + 1; j < name.size(); ++j) emit(deletion_hash(name, i, j));
+    for (std::size_t j = i + 1; j < n; ++j)
+      emit(mixed((prefix[i] * power[j - i - 1] + piece(i + 1, j)) * power[n - 1 - j] + piece(j + 1, n)));
   }
 }
 
@@ -196,37 +212,34 @@ void gather(const Buckets& buckets, const std::vector<std::uint32_t>& hashes,
 
 }  // namespace
 
-void NearestNames::index_near_names() {
-  // Only the first category of a name can be reached, so only those are suggested.
-  std::vector<bool> indexed(db_.categories.size());
-  for (std::size_t c = 0; c < indexed.size(); ++c)
-    indexed[c] = find_category(db_, db_.categories[c].name) == &db_.categories[c];
-  auto index_short = [&](Buckets& buckets, int fewest, int most) {
-    fill_buckets(buckets, [&](auto emit) {
-      for (std::size_t c = 0; c < indexed.size(); ++c) {
-        const std::string_view name = db_.categories[c].name;
-        if (!indexed[c] || name.size() > kShortName) continue;
-        for_each_deletion(name, fewest, most,
-                          [&](std::uint32_t hash) { emit(hash, static_cast<std::uint32_t>(c)); });
-      }
-    });
-  };
-  index_short(short_near_, 0, 1);
-  index_short(short_far_, 2, 2);
-  fill_buckets(long_thirds_, [&](auto emit) {
-    for (std::size_t c = 0; c < indexed.size(); ++c) {
-      const std::string_view name = db_.categories[c].name;
-      if (!indexed[c] || name.size() <= kShortName) continue;
-      for (int part = 0; part < 3; ++part)
-        emit(third_hash(name.size(), part,
-                        name.substr(third_start(name.size(), part), third_length(name.size(), part))),
-             static_cast<std::uint32_t>(c));
+struct NearestNames::Question {
+  std::size_t slot;  // in the answers
+  std::size_t at;    // of the folded name in the questions' text
+  std::size_t size;
+  int edits;
+  int best_distance;
+  std::uint32_t best = 0;
+};
+
+void NearestNames::consider(Question& question, std::string_view wanted, std::vector<std::uint32_t>& found) {
+  // A name shares many forms with a near one: each is measured once.
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  for (std::uint32_t c : found) __builtin_prefetch(&db_.categories[c]);
+  for (std::uint32_t c : found) {
+    const int d =
+        bounded_distance(wanted, db_.categories[c].name, std::min(question.edits, question.best_distance));
+    if (d < question.best_distance ||
+        (d == question.best_distance && d <= question.edits && c < question.best)) {
+      question.best_distance = d;
+      question.best = c;
     }
-  });
-  near_indexed_ = true;
+  }
+  found.clear();
 }
 
-const Category* NearestNames::nearest(std::string_view name) {
+std::vector<const Category*> NearestNames::nearest(std::span<const std::string_view> names) {
+  std::vector<const Category*> answers(names.size(), nullptr);
   if (!loose_indexed_) {
     fill_buckets(loose_, [&](auto emit) {
       for (std::size_t c = 0; c < db_.categories.size(); ++c)
@@ -234,57 +247,115 @@ const Category* NearestNames::nearest(std::string_view name) {
     });
     loose_indexed_ = true;
   }
-  const Category* loose = nullptr;
-  for_each_in_bucket(loose_, loose_hash(name), [&](std::uint32_t c) {
-    if (loose == nullptr && loosely_equal(db_.categories[c].name, name)) loose = &db_.categories[c];
-  });
-  if (loose != nullptr) return loose;
-
-  const int edits = std::min<int>(kMaxEdits, static_cast<int>(name.size() / 3));
-  if (edits == 0) return nullptr;
-  if (!near_indexed_) index_near_names();
-  const std::string wanted = folded(name);
-  std::vector<std::uint32_t>& hashes = hashes_;
-  std::vector<std::uint32_t>& found = found_;
-  found.clear();
-  // A short name within the edits shares a form with each of them left out, or fewer; one with two left
-  // out only when two edits are allowed.
-  if (wanted.size() <= kShortName + static_cast<std::size_t>(edits)) {
-    hashes.clear();
-    for_each_deletion(wanted, 0, edits, [&](std::uint32_t hash) { hashes.push_back(hash); });
-    gather(short_near_, hashes, found);
-    if (edits == 2) gather(short_far_, hashes, found);
+  std::string text;  // the folded names asked about by edit distance, one after another
+  std::vector<Question> questions;
+  for (std::size_t q = 0; q < names.size(); ++q) {
+    const std::string_view name = names[q];
+    for_each_in_bucket(loose_, loose_hash(name), [&](std::uint32_t c) {
+      if (answers[q] == nullptr && loosely_equal(db_.categories[c].name, name))
+        answers[q] = &db_.categories[c];
+    });
+    const int edits = std::min<int>(kMaxEdits, static_cast<int>(name.size() / 3));
+    if (answers[q] != nullptr || edits == 0) continue;
+    questions.push_back({q, text.size(), name.size(), edits, edits + 1});
+    text += folded(name);
   }
+  if (questions.empty()) return answers;
+  auto wanted = [&](const Question& question) {
+    return std::string_view(text).substr(question.at, question.size);
+  };
+
+  // Only the first category of a name can be reached, so only those are suggested.
+  std::vector<std::vector<std::uint32_t>> short_names(kShortName + 1);  // by length
+  std::vector<std::uint32_t> long_names;
+  for (std::size_t c = 0; c < db_.categories.size(); ++c) {
+    const std::string_view name = db_.categories[c].name;
+    if (find_category(db_, name) != &db_.categories[c]) continue;
+    (name.size() <= kShortName ? short_names[name.size()] : long_names)
+        .push_back(static_cast<std::uint32_t>(c));
+  }
+  std::vector<std::vector<std::uint32_t>> asked(kShortName + kMaxEdits + 1);  // questions by length
+  for (std::uint32_t q = 0; q < questions.size(); ++q)
+    if (questions[q].size < asked.size()) asked[questions[q].size].push_back(q);
+
+  // A short name within the edits shares a form with each of them left out, or fewer. The forms of one
+  // length at a time are indexed, so that the index is a fraction of all forms and the questions asking
+  // for that length find it in the cache.
+  Buckets near_forms, far_forms;  // names with at most one character left out; with two
+  auto index_forms = [&](Buckets& buckets, std::size_t length, int fewest, int most) {
+    fill_buckets(buckets, [&](auto emit) {
+      for (int left_out = fewest; left_out <= most; ++left_out)
+        if (length + static_cast<std::size_t>(left_out) <= kShortName)
+          for (std::uint32_t c : short_names[length + static_cast<std::size_t>(left_out)])
+            for_each_deletion(db_.categories[c].name, left_out, left_out,
+                              [&](std::uint32_t hash) { emit(hash, c); });
+    });
+  };
+  std::vector<std::uint32_t> hashes, found;
+  for (std::size_t length = 0; length <= kShortName; ++length) {
+    // The questions with a form this long: as long, or with as many left out as their edits allow.
+    bool any = false, two_edits = false;
+    for (int left_out = 0; left_out <= kMaxEdits; ++left_out)
+      for (std::uint32_t q : asked[length + static_cast<std::size_t>(left_out)])
+        if (left_out <= questions[q].edits) {
+          any = true;
+          two_edits |= questions[q].edits == 2;
+        }
+    if (!any) continue;
+    index_forms(near_forms, length, 0, 1);
+    // A name with two characters left out is within one edit of no name shorter than six.
+    if (two_edits) index_forms(far_forms, length, 2, 2);
+    for (int left_out = 0; left_out <= kMaxEdits; ++left_out)
+      for (std::uint32_t q : asked[length + static_cast<std::size_t>(left_out)]) {
+        Question& question = questions[q];
+        if (left_out > question.edits) continue;
+        hashes.clear();
+        for_each_deletion(wanted(question), left_out, left_out,
+                          [&](std::uint32_t hash) { hashes.push_back(hash); });
+        gather(near_forms, hashes, found);
+        if (question.edits == 2) gather(far_forms, hashes, found);
+        consider(question, wanted(question), found);
+      }
+  }
+
   // A long name within the edits has a third that stands in wanted as it is, moved by at most the edits.
-  hashes.clear();
-  const std::size_t shortest = std::max(kShortName + 1, wanted.size() - static_cast<std::size_t>(edits));
-  for (std::size_t length = shortest; length <= wanted.size() + static_cast<std::size_t>(edits); ++length) {
-    for (int part = 0; part < 3; ++part) {
-      const std::size_t start = third_start(length, part), size = third_length(length, part);
-      for (int shift = -edits; shift <= edits; ++shift) {
-        const auto at = static_cast<std::ptrdiff_t>(start) + shift;
-        if (at < 0 || static_cast<std::size_t>(at) + size > wanted.size()) continue;
-        const std::string_view third = std::string_view(wanted).substr(static_cast<std::size_t>(at), size);
-        hashes.push_back(third_hash(length, part, third));
+  Buckets long_thirds;
+  fill_buckets(long_thirds, [&](auto emit) {
+    for (std::uint32_t c : long_names) {
+      const std::string_view name = db_.categories[c].name;
+      for (int part = 0; part < 3; ++part)
+        emit(third_hash(name.size(), part,
+                        name.substr(third_start(name.size(), part), third_length(name.size(), part))),
+             c);
+    }
+  });
+  for (Question& question : questions) {
+    const std::string_view name = wanted(question);
+    const auto edits = static_cast<std::size_t>(question.edits);
+    hashes.clear();
+    for (std::size_t length = std::max(kShortName + 1, name.size() - edits); length <= name.size() + edits;
+         ++length) {
+      for (int part = 0; part < 3; ++part) {
+        const std::size_t start = third_start(length, part), size = third_length(length, part);
+        for (int shift = -question.edits; shift <= question.edits; ++shift) {
+          const auto at = static_cast<std::ptrdiff_t>(start) + shift;
+          if (at < 0 || static_cast<std::size_t>(at) + size > name.size()) continue;
+          hashes.push_back(third_hash(length, part, name.substr(static_cast<std::size_t>(at), size)));
+        }
       }
     }
+    if (hashes.empty()) continue;
+    gather(long_thirds, hashes, found);
+    consider(question, name, found);
   }
-  gather(long_thirds_, hashes, found);
-  // A name shares many forms with a near one: each is measured once, nearest and first in file order won.
-  std::sort(found.begin(), found.end());
-  found.erase(std::unique(found.begin(), found.end()), found.end());
-  for (std::uint32_t c : found) __builtin_prefetch(&db_.categories[c]);
-  int best_distance = edits + 1;
-  std::uint32_t best = 0;
-  for (std::uint32_t c : found) {
-    if (best_distance == 0) break;
-    const int d = bounded_distance(wanted, db_.categories[c].name, std::min(edits, best_distance - 1));
-    if (d < best_distance) {
-      best_distance = d;
-      best = c;
-    }
-  }
-  return best_distance <= edits ? &db_.categories[best] : nullptr;
+
+  for (const Question& question : questions)
+    if (question.best_distance <= question.edits) answers[question.slot] = &db_.categories[question.best];
+  return answers;
+}
+
+const Category* NearestNames::nearest(std::string_view name) {
+  return nearest(std::span<const std::string_view>(&name, 1)).front();
 }
 
 }  // namespace velmora
