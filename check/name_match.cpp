@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -82,11 +83,13 @@ std::uint32_t mixed(std::uint32_t hash) {
   return hash ^ (hash >> 16);
 }
 
-// Calls emit with the hash of every form of name (at most kLongestForm characters) with `fewest` to `most`
-// characters left out (at most two).
+// Calls emit with the hash of every form of name (at most kLongestForm characters) with `left_out` (at
+// most two) characters left out, all of those before first_kept among them and first_kept not: the forms
+// that begin with name's character at first_kept (at most left_out).
 template <class Emit>
-void for_each_deletion(std::string_view name, int fewest, int most, Emit emit) {
+void for_each_deletion(std::string_view name, int left_out, std::size_t first_kept, Emit emit) {
   const std::size_t n = name.size();
+  if (first_kept >= n) return;
   std::uint32_t prefix[kLongestForm + 1], power[kLongestForm + 1];
   prefix[0] = 0;
   power[0] = 1;
@@ -96,15 +99,46 @@ void for_each_deletion(std::string_view name, int fewest, int most, Emit emit) {
   }
   // The hash of name[from, to).
   auto piece = [&](std::size_t from, std::size_t to) { return prefix[to] - prefix[from] * power[to - from]; };
-  if (fewest == 0) emit(mixed(prefix[n]));
-  if (most < 1) return;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (fewest <= 1) emit(mixed(prefix[i] * power[n - 1 - i] + piece(i + 1, n)));
-    if (most < 2) continue;
-    for (std::size_t j = i + 1; j < n; ++j)
-      emit(mixed((prefix[i] * power[j - i - 1] + piece(i + 1, j)) * power[n - 1 - j] + piece(j + 1, n)));
+  auto without = [&](std::size_t i) { return mixed(prefix[i] * power[n - 1 - i] + piece(i + 1, n)); };
+  auto without_two = [&](std::size_t i, std::size_t j) {
+    return mixed((prefix[i] * power[j - i - 1] + piece(i + 1, j)) * power[n - 1 - j] + piece(j + 1, n));
+  };
+  if (left_out == 0) {
+    emit(mixed(prefix[n]));
+  } else if (left_out == 1) {
+    if (first_kept == 1) emit(without(0));
+    for (std::size_t i = 1; first_kept == 0 && i < n; ++i) emit(without(i));
+  } else if (first_kept == 2) {
+    emit(without_two(0, 1));
+  } else {
+    for (std::size_t i = first_kept == 1 ? 0 : 1; i < (first_kept == 1 ? 1 : n); ++i)
+      for (std::size_t j = std::max<std::size_t>(i + 1, 2 * first_kept); j < n; ++j) emit(without_two(i, j));
   }
 }
+
+// Numbers of strings of one length grouped by each of their first three characters, folded: those
+// whose character at p is b are number[p][begin[p][b]] to number[p][begin[p][b + 1] - 1].
+struct ByLeadingCharacters {
+  std::array<std::vector<std::uint32_t>, kMaxEdits + 1> begin;
+  std::array<std::vector<std::uint32_t>, kMaxEdits + 1> number;
+
+  template <class Text>
+  ByLeadingCharacters(const std::vector<std::uint32_t>& numbers, Text text) {
+    for (std::size_t p = 0; p <= kMaxEdits; ++p) {
+      auto character = [&](std::uint32_t n) { return static_cast<unsigned char>(fold_letter(text(n)[p])); };
+      begin[p].assign(257, 0);
+      if (!numbers.empty() && text(numbers.front()).size() <= p) continue;
+      for (std::uint32_t n : numbers) ++begin[p][character(n) + 1u];
+      for (std::size_t b = 1; b <= 256; ++b) begin[p][b] += begin[p][b - 1];
+      number[p].resize(numbers.size());
+      std::vector<std::uint32_t> at(begin[p].begin(), begin[p].end() - 1);
+      for (std::uint32_t n : numbers) number[p][at[character(n)]++] = n;
+    }
+  }
+  std::span<const std::uint32_t> with(std::size_t p, unsigned char b) const {
+    return std::span<const std::uint32_t>(number[p]).subspan(begin[p][b], begin[p][b + 1u] - begin[p][b]);
+  }
+};
 
 // The third `part` (0-2) of a name of `length` characters: where it starts and how long it is.
 std::size_t third_start(std::size_t length, int part) {
@@ -156,28 +190,27 @@ std::uint8_t check_byte(std::uint32_t hash) {
 }
 
 // Fills buckets with the numbers emit_all gives, by their hashes: emit_all(emit) calls emit(hash,
-// number) for every entry, the same ones in the same order each time. Counted first, so the index
-// takes no more than its two arrays.
+// number) for every entry. The entries are gathered first, so each hash is computed once.
 template <class Buckets, class EmitAll>
 void fill_buckets(Buckets& buckets_out, EmitAll emit_all) {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> entries;
+  emit_all([&](std::uint32_t hash, std::uint32_t n) { entries.emplace_back(hash, n); });
   std::vector<std::uint32_t>& begin = buckets_out.begin;
   std::vector<std::uint32_t>& number = buckets_out.number;
   std::vector<std::uint8_t>& check = buckets_out.check;
-  std::size_t entries = 0;
-  emit_all([&](std::uint32_t, std::uint32_t) { ++entries; });
   // About two entries a bucket: a probe reads a few numbers, and an entry costs about 7 bytes.
-  const std::size_t buckets = std::max<std::size_t>(1, std::bit_floor(entries) / 2);
+  const std::size_t buckets = std::max<std::size_t>(1, std::bit_floor(entries.size()) / 2);
   begin.assign(buckets + 1, 0);
-  emit_all([&](std::uint32_t hash, std::uint32_t) { ++begin[(hash & (buckets - 1)) + 1]; });
+  for (const auto& [hash, n] : entries) ++begin[(hash & (buckets - 1)) + 1];
   for (std::size_t b = 1; b <= buckets; ++b) begin[b] += begin[b - 1];
-  number.resize(entries);
-  check.resize(entries);
+  number.resize(entries.size());
+  check.resize(entries.size());
   // Each bucket's start moves on as it fills, to where the next bucket starts; then all move back.
-  emit_all([&](std::uint32_t hash, std::uint32_t n) {
+  for (const auto& [hash, n] : entries) {
     const std::uint32_t at = begin[hash & (buckets - 1)]++;
     number[at] = n;
     check[at] = check_byte(hash);
-  });
+  }
   for (std::size_t b = buckets; b > 0; --b) begin[b] = begin[b - 1];
   begin[0] = 0;
 }
@@ -261,6 +294,18 @@ std::vector<const Category*> NearestNames::nearest(std::span<const std::string_v
     text += folded(name);
   }
   if (questions.empty()) return answers;
+  // In the order the index is built, by length and first character, so that the questions of one part
+  // of it lie together in memory.
+  std::stable_sort(questions.begin(), questions.end(), [&](const Question& a, const Question& b) {
+    return a.size != b.size ? a.size < b.size : text[a.at] < text[b.at];
+  });
+  std::string in_order;
+  in_order.reserve(text.size());
+  for (Question& question : questions) {
+    in_order.append(text, question.at, question.size);
+    question.at = in_order.size() - question.size;
+  }
+  text.swap(in_order);
   auto wanted = [&](const Question& question) {
     return std::string_view(text).substr(question.at, question.size);
   };
@@ -274,48 +319,60 @@ std::vector<const Category*> NearestNames::nearest(std::span<const std::string_v
     (name.size() <= kShortName ? short_names[name.size()] : long_names)
         .push_back(static_cast<std::uint32_t>(c));
   }
-  std::vector<std::vector<std::uint32_t>> asked(kShortName + kMaxEdits + 1);  // questions by length
+  std::vector<std::vector<std::uint32_t>> asked(kLongestForm + 1);  // questions by length
   for (std::uint32_t q = 0; q < questions.size(); ++q)
     if (questions[q].size < asked.size()) asked[questions[q].size].push_back(q);
+  std::vector<ByLeadingCharacters> names_by_start, questions_by_start;
+  for (std::size_t length = 0; length <= kLongestForm; ++length) {
+    names_by_start.emplace_back(length <= kShortName ? short_names[length] : std::vector<std::uint32_t>{},
+                                [&](std::uint32_t c) { return std::string_view(db_.categories[c].name); });
+    questions_by_start.emplace_back(asked[length], [&](std::uint32_t q) { return wanted(questions[q]); });
+  }
 
   // A short name within the edits shares a form with each of them left out, or fewer. The forms of one
-  // length at a time are indexed, so that the index is a fraction of all forms and the questions asking
-  // for that length find it in the cache.
+  // length and one first character at a time are indexed, so that the index stays in the cache.
   Buckets near_forms, far_forms;  // names with at most one character left out; with two
-  auto index_forms = [&](Buckets& buckets, std::size_t length, int fewest, int most) {
+  auto index_forms = [&](Buckets& buckets, std::size_t length, int fewest, int most, unsigned char first) {
     fill_buckets(buckets, [&](auto emit) {
       for (int left_out = fewest; left_out <= most; ++left_out)
-        if (length + static_cast<std::size_t>(left_out) <= kShortName)
-          for (std::uint32_t c : short_names[length + static_cast<std::size_t>(left_out)])
-            for_each_deletion(db_.categories[c].name, left_out, left_out,
+        for (std::size_t kept = 0; kept <= static_cast<std::size_t>(left_out); ++kept)
+          for (std::uint32_t c :
+               names_by_start[length + static_cast<std::size_t>(left_out)].with(kept, first))
+            for_each_deletion(db_.categories[c].name, left_out, kept,
                               [&](std::uint32_t hash) { emit(hash, c); });
     });
   };
   std::vector<std::uint32_t> hashes, found;
-  for (std::size_t length = 0; length <= kShortName; ++length) {
-    // The questions with a form this long: as long, or with as many left out as their edits allow.
-    bool any = false, two_edits = false;
-    for (int left_out = 0; left_out <= kMaxEdits; ++left_out)
-      for (std::uint32_t q : asked[length + static_cast<std::size_t>(left_out)])
-        if (left_out <= questions[q].edits) {
-          any = true;
-          two_edits |= questions[q].edits == 2;
-        }
-    if (!any) continue;
-    index_forms(near_forms, length, 0, 1);
-    // A name with two characters left out is within one edit of no name shorter than six.
-    if (two_edits) index_forms(far_forms, length, 2, 2);
-    for (int left_out = 0; left_out <= kMaxEdits; ++left_out)
-      for (std::uint32_t q : asked[length + static_cast<std::size_t>(left_out)]) {
-        Question& question = questions[q];
-        if (left_out > question.edits) continue;
-        hashes.clear();
-        for_each_deletion(wanted(question), left_out, left_out,
-                          [&](std::uint32_t hash) { hashes.push_back(hash); });
-        gather(near_forms, hashes, found);
-        if (question.edits == 2) gather(far_forms, hashes, found);
-        consider(question, wanted(question), found);
-      }
+  for (std::size_t length = 1; length <= kShortName; ++length) {
+    for (unsigned first = 0; first < 256; ++first) {
+      const auto b = static_cast<unsigned char>(first);
+      // The questions with a form this long beginning so: as long, or with as many left out as their edits
+      // allow.
+      bool any = false, two_edits = false;
+      for (std::size_t left_out = 0; left_out <= kMaxEdits; ++left_out)
+        for (std::size_t kept = 0; kept <= left_out; ++kept)
+          for (std::uint32_t q : questions_by_start[length + left_out].with(kept, b))
+            if (static_cast<int>(left_out) <= questions[q].edits) {
+              any = true;
+              two_edits |= questions[q].edits == 2;
+            }
+      if (!any) continue;
+      index_forms(near_forms, length, 0, 1, b);
+      // A name with two characters left out is within one edit of no name shorter than six.
+      if (two_edits) index_forms(far_forms, length, 2, 2, b);
+      for (std::size_t left_out = 0; left_out <= kMaxEdits; ++left_out)
+        for (std::size_t kept = 0; kept <= left_out; ++kept)
+          for (std::uint32_t q : questions_by_start[length + left_out].with(kept, b)) {
+            Question& question = questions[q];
+            if (static_cast<int>(left_out) > question.edits) continue;
+            hashes.clear();
+            for_each_deletion(wanted(question), static_cast<int>(left_out), kept,
+                              [&](std::uint32_t hash) { hashes.push_back(hash); });
+            gather(near_forms, hashes, found);
+            if (question.edits == 2) gather(far_forms, hashes, found);
+            consider(question, wanted(question), found);
+          }
+    }
   }
 
   // A long name within the edits has a third that stands in wanted as it is, moved by at most the edits.
