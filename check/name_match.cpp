@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "text/ascii_case.h"
+
 namespace velmora {
 namespace {
 
@@ -310,14 +312,18 @@ std::vector<const Category*> NearestNames::nearest(std::span<const std::string_v
     return std::string_view(text).substr(question.at, question.size);
   };
 
-  // Only the first category of a name can be reached, so only those are suggested.
+  // Only the first category of a name (letter case of A-Z ignored, as lookup does) can be reached, so
+  // only those are suggested. Names equal so are loosely equal too: an earlier one is in the same bucket.
   std::vector<std::vector<std::uint32_t>> short_names(kShortName + 1);  // by length
   std::vector<std::uint32_t> long_names;
-  for (std::size_t c = 0; c < db_.categories.size(); ++c) {
+  for (std::uint32_t c = 0; c < db_.categories.size(); ++c) {
     const std::string_view name = db_.categories[c].name;
-    if (find_category(db_, name) != &db_.categories[c]) continue;
-    (name.size() <= kShortName ? short_names[name.size()] : long_names)
-        .push_back(static_cast<std::uint32_t>(c));
+    bool hidden = false;
+    for_each_in_bucket(loose_, loose_hash(name), [&](std::uint32_t earlier) {
+      hidden |= earlier < c && equals_ignoring_ascii_case(db_.categories[earlier].name, name);
+    });
+    if (hidden) continue;
+    (name.size() <= kShortName ? short_names[name.size()] : long_names).push_back(c);
   }
   std::vector<std::vector<std::uint32_t>> asked(kLongestForm + 1);  // questions by length
   for (std::uint32_t q = 0; q < questions.size(); ++q)
