@@ -27,28 +27,26 @@ bool looks_like_comment(std::string_view line) {
   return first != 0 && first != std::string_view::npos && line[first] == ';';
 }
 
-// The line's macros whose targets are kNoCategory, each name once, with the name probably meant.
+// The line's macros whose targets are kNoCategory, each name once, as findings whose text waits for the
+// name probably meant: the names of a whole file are looked up at once.
 void report_unmatched(std::string_view line, std::span<const int> targets, int line_number,
-                      NearestNames& names, Diagnostics& out) {
-  std::vector<std::string_view> reported;
+                      std::vector<std::pair<std::size_t, std::string_view>>& unmatched, Diagnostics& out) {
+  const std::size_t first = unmatched.size();
   std::size_t macro = 0;
   walk_macros(
       line, [](std::string_view) {},
       [&](std::string_view name) {
         if (targets[macro++] != kNoCategory) return;
-        if (std::find(reported.begin(), reported.end(), name) != reported.end()) return;
-        reported.push_back(name);
-        const Category* nearest = names.nearest(name);
-        out.push_back(
-            {line_number, nearest == nullptr
-                              ? format_text("macro \"@%s@\" names no category", {name})
-                              : format_text("macro \"@%s@\" names no category; did you mean \"%s\"?",
-                                            {name, nearest->name})});
+        if (std::any_of(unmatched.begin() + static_cast<std::ptrdiff_t>(first), unmatched.end(),
+                        [&](const auto& earlier) { return earlier.second == name; }))
+          return;
+        unmatched.emplace_back(out.size(), name);
+        out.push_back({line_number, {}});
       });
 }
 
 void check_lines(const PhraseDatabase& db, const CategoryGraph& graph, Diagnostics& out) {
-  NearestNames names(db);
+  std::vector<std::pair<std::size_t, std::string_view>> unmatched;  // finding, macro name
   for (std::size_t c = 0; c < db.categories.size(); ++c) {
     const Category& category = db.categories[c];
     for (std::size_t k = 0; k < category.lines.size(); ++k) {
@@ -60,9 +58,20 @@ void check_lines(const PhraseDatabase& db, const CategoryGraph& graph, Diagnosti
             {line_number, "line begins with a space before \";\": it is a phrase line, not a comment"});
       const std::span<const int> targets = graph.targets_of(l);
       if (std::find(targets.begin(), targets.end(), kNoCategory) != targets.end())
-        report_unmatched(line, targets, line_number, names, out);
+        report_unmatched(line, targets, line_number, unmatched, out);
       if (graph.unclosed[l]) out.push_back({line_number, "\"@\" with no closing \"@\""});
     }
+  }
+  std::vector<std::string_view> names;
+  names.reserve(unmatched.size());
+  for (const auto& [finding, name] : unmatched) names.push_back(name);
+  const std::vector<const Category*> nearest = NearestNames(db).nearest(names);
+  for (std::size_t i = 0; i < unmatched.size(); ++i) {
+    const std::string_view name = unmatched[i].second;
+    out[unmatched[i].first].text =
+        nearest[i] == nullptr
+            ? format_text("macro \"@%s@\" names no category", {name})
+            : format_text("macro \"@%s@\" names no category; did you mean \"%s\"?", {name, nearest[i]->name});
   }
 }
 

@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <cstdlib>
 #include <string>
+#include <utility>
+
+#include "text/ascii_case.h"
 
 namespace velmora {
 namespace {
@@ -68,26 +71,76 @@ std::string folded(std::string_view name) {
   return out;
 }
 
-// The folded name with the characters at skip_a and skip_b (npos for none) left out.
-std::uint32_t deletion_hash(std::string_view name, std::size_t skip_a, std::size_t skip_b) {
-  std::uint32_t hash = kHashStart;
-  for (std::size_t i = 0; i < name.size(); ++i)
-    if (i != skip_a && i != skip_b) hash = hash_byte(hash, static_cast<unsigned char>(fold_letter(name[i])));
-  return hash;
+// A hash of a folded form as a polynomial in an odd number, so that the hash of a form with characters
+// left out comes from the hashes of the pieces between them at a few multiplications, whatever its length;
+// mixed at the end, as buckets are chosen by the low bits.
+constexpr std::uint32_t kFormBase = 0x9E3779B1u;
+constexpr std::size_t kLongestForm = kShortName + kMaxEdits;
+
+std::uint32_t mixed(std::uint32_t hash) {
+  hash ^= hash >> 16;
+  hash *= 0x85EBCA6Bu;
+  hash ^= hash >> 13;
+  hash *= 0xC2B2AE35u;
+  return hash ^ (hash >> 16);
 }
 
-// Calls emit with the hash of every form of name with up to `deletions` characters left out.
+// Calls emit with the hash of every form of name (at most kLongestForm characters) with `left_out` (at
+// most two) characters left out, all of those before first_kept among them and first_kept not: the forms
+// that begin with name's character at first_kept (at most left_out).
 template <class Emit>
-void for_each_deletion(std::string_view name, int deletions, Emit emit) {
-  constexpr std::size_t kNone = std::string_view::npos;
-  emit(deletion_hash(name, kNone, kNone));
-  if (deletions < 1) return;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    emit(deletion_hash(name, i, kNone));
-    if (deletions < 2) continue;
-    for (std::size_t j = i + 1; j < name.size(); ++j) emit(deletion_hash(name, i, j));
+void for_each_deletion(std::string_view name, int left_out, std::size_t first_kept, Emit emit) {
+  const std::size_t n = name.size();
+  if (first_kept >= n) return;
+  std::uint32_t prefix[kLongestForm + 1], power[kLongestForm + 1];
+  prefix[0] = 0;
+  power[0] = 1;
+  for (std::size_t i = 0; i < n; ++i) {
+    prefix[i + 1] = prefix[i] * kFormBase + static_cast<unsigned char>(fold_letter(name[i])) + 1u;
+    power[i + 1] = power[i] * kFormBase;
+  }
+  // The hash of name[from, to).
+  auto piece = [&](std::size_t from, std::size_t to) { return prefix[to] - prefix[from] * power[to - from]; };
+  auto without = [&](std::size_t i) { return mixed(prefix[i] * power[n - 1 - i] + piece(i + 1, n)); };
+  auto without_two = [&](std::size_t i, std::size_t j) {
+    return mixed((prefix[i] * power[j - i - 1] + piece(i + 1, j)) * power[n - 1 - j] + piece(j + 1, n));
+  };
+  if (left_out == 0) {
+    emit(mixed(prefix[n]));
+  } else if (left_out == 1) {
+    if (first_kept == 1) emit(without(0));
+    for (std::size_t i = 1; first_kept == 0 && i < n; ++i) emit(without(i));
+  } else if (first_kept == 2) {
+    emit(without_two(0, 1));
+  } else {
+    for (std::size_t i = first_kept == 1 ? 0 : 1; i < (first_kept == 1 ? 1 : n); ++i)
+      for (std::size_t j = std::max<std::size_t>(i + 1, 2 * first_kept); j < n; ++j) emit(without_two(i, j));
   }
 }
+
+// Numbers of strings of one length grouped by each of their first three characters, folded: those
+// whose character at p is b are number[p][begin[p][b]] to number[p][begin[p][b + 1] - 1].
+struct ByLeadingCharacters {
+  std::array<std::vector<std::uint32_t>, kMaxEdits + 1> begin;
+  std::array<std::vector<std::uint32_t>, kMaxEdits + 1> number;
+
+  template <class Text>
+  ByLeadingCharacters(const std::vector<std::uint32_t>& numbers, Text text) {
+    for (std::size_t p = 0; p <= kMaxEdits; ++p) {
+      auto character = [&](std::uint32_t n) { return static_cast<unsigned char>(fold_letter(text(n)[p])); };
+      begin[p].assign(257, 0);
+      if (!numbers.empty() && text(numbers.front()).size() <= p) continue;
+      for (std::uint32_t n : numbers) ++begin[p][character(n) + 1u];
+      for (std::size_t b = 1; b <= 256; ++b) begin[p][b] += begin[p][b - 1];
+      number[p].resize(numbers.size());
+      std::vector<std::uint32_t> at(begin[p].begin(), begin[p].end() - 1);
+      for (std::uint32_t n : numbers) number[p][at[character(n)]++] = n;
+    }
+  }
+  std::span<const std::uint32_t> with(std::size_t p, unsigned char b) const {
+    return std::span<const std::uint32_t>(number[p]).subspan(begin[p][b], begin[p][b + 1u] - begin[p][b]);
+  }
+};
 
 // The third `part` (0-2) of a name of `length` characters: where it starts and how long it is.
 std::size_t third_start(std::size_t length, int part) {
@@ -139,28 +192,27 @@ std::uint8_t check_byte(std::uint32_t hash) {
 }
 
 // Fills buckets with the numbers emit_all gives, by their hashes: emit_all(emit) calls emit(hash,
-// number) for every entry, the same ones in the same order each time. Counted first, so the index
-// takes no more than its two arrays.
+// number) for every entry. The entries are gathered first, so each hash is computed once.
 template <class Buckets, class EmitAll>
 void fill_buckets(Buckets& buckets_out, EmitAll emit_all) {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> entries;
+  emit_all([&](std::uint32_t hash, std::uint32_t n) { entries.emplace_back(hash, n); });
   std::vector<std::uint32_t>& begin = buckets_out.begin;
   std::vector<std::uint32_t>& number = buckets_out.number;
   std::vector<std::uint8_t>& check = buckets_out.check;
-  std::size_t entries = 0;
-  emit_all([&](std::uint32_t, std::uint32_t) { ++entries; });
   // About two entries a bucket: a probe reads a few numbers, and an entry costs about 7 bytes.
-  const std::size_t buckets = std::max<std::size_t>(1, std::bit_floor(entries) / 2);
+  const std::size_t buckets = std::max<std::size_t>(1, std::bit_floor(entries.size()) / 2);
   begin.assign(buckets + 1, 0);
-  emit_all([&](std::uint32_t hash, std::uint32_t) { ++begin[(hash & (buckets - 1)) + 1]; });
+  for (const auto& [hash, n] : entries) ++begin[(hash & (buckets - 1)) + 1];
   for (std::size_t b = 1; b <= buckets; ++b) begin[b] += begin[b - 1];
-  number.resize(entries);
-  check.resize(entries);
+  number.resize(entries.size());
+  check.resize(entries.size());
   // Each bucket's start moves on as it fills, to where the next bucket starts; then all move back.
-  emit_all([&](std::uint32_t hash, std::uint32_t n) {
+  for (const auto& [hash, n] : entries) {
     const std::uint32_t at = begin[hash & (buckets - 1)]++;
     number[at] = n;
     check[at] = check_byte(hash);
-  });
+  }
   for (std::size_t b = buckets; b > 0; --b) begin[b] = begin[b - 1];
   begin[0] = 0;
 }
@@ -175,35 +227,54 @@ void for_each_in_bucket(const Buckets& buckets, std::uint32_t hash, Visit visit)
     if (buckets.check[i] == check) visit(buckets.number[i]);
 }
 
-}  // namespace
-
-void NearestNames::index_near_names() {
-  // Only the first category of a name can be reached, so only those are suggested.
-  std::vector<bool> indexed(db_.categories.size());
-  for (std::size_t c = 0; c < indexed.size(); ++c)
-    indexed[c] = find_category(db_, db_.categories[c].name) == &db_.categories[c];
-  fill_buckets(short_names_, [&](auto emit) {
-    for (std::size_t c = 0; c < indexed.size(); ++c) {
-      const std::string_view name = db_.categories[c].name;
-      if (!indexed[c] || name.size() > kShortName) continue;
-      for_each_deletion(name, kMaxEdits,
-                        [&](std::uint32_t hash) { emit(hash, static_cast<std::uint32_t>(c)); });
-    }
-  });
-  fill_buckets(long_thirds_, [&](auto emit) {
-    for (std::size_t c = 0; c < indexed.size(); ++c) {
-      const std::string_view name = db_.categories[c].name;
-      if (!indexed[c] || name.size() <= kShortName) continue;
-      for (int part = 0; part < 3; ++part)
-        emit(third_hash(name.size(), part,
-                        name.substr(third_start(name.size(), part), third_length(name.size(), part))),
-             static_cast<std::uint32_t>(c));
-    }
-  });
-  near_indexed_ = true;
+// Adds to found the numbers for each of hashes that for_each_in_bucket visits. The buckets of all hashes are
+// fetched from memory before any is read, so that their cache misses overlap rather than follow one another.
+template <class Buckets>
+void gather(const Buckets& buckets, const std::vector<std::uint32_t>& hashes,
+            std::vector<std::uint32_t>& found) {
+  if (buckets.begin.size() < 2) return;
+  const std::size_t mask = buckets.begin.size() - 2;
+  for (std::uint32_t hash : hashes) __builtin_prefetch(&buckets.begin[hash & mask]);
+  for (std::uint32_t hash : hashes) {
+    const std::uint32_t first = buckets.begin[hash & mask];
+    // One past the last entry at most: a prefetch reads nothing.
+    __builtin_prefetch(buckets.check.data() + first);
+    __builtin_prefetch(buckets.number.data() + first);
+  }
+  for (std::uint32_t hash : hashes)
+    for_each_in_bucket(buckets, hash, [&](std::uint32_t n) { found.push_back(n); });
 }
 
-const Category* NearestNames::nearest(std::string_view name) {
+}  // namespace
+
+struct NearestNames::Question {
+  std::size_t slot;  // in the answers
+  std::size_t at;    // of the folded name in the questions' text
+  std::size_t size;
+  int edits;
+  int best_distance;
+  std::uint32_t best = 0;
+};
+
+void NearestNames::consider(Question& question, std::string_view wanted, std::vector<std::uint32_t>& found) {
+  // A name shares many forms with a near one: each is measured once.
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  for (std::uint32_t c : found) __builtin_prefetch(&db_.categories[c]);
+  for (std::uint32_t c : found) {
+    const int d =
+        bounded_distance(wanted, db_.categories[c].name, std::min(question.edits, question.best_distance));
+    if (d < question.best_distance ||
+        (d == question.best_distance && d <= question.edits && c < question.best)) {
+      question.best_distance = d;
+      question.best = c;
+    }
+  }
+  found.clear();
+}
+
+std::vector<const Category*> NearestNames::nearest(std::span<const std::string_view> names) {
+  std::vector<const Category*> answers(names.size(), nullptr);
   if (!loose_indexed_) {
     fill_buckets(loose_, [&](auto emit) {
       for (std::size_t c = 0; c < db_.categories.size(); ++c)
@@ -211,43 +282,143 @@ const Category* NearestNames::nearest(std::string_view name) {
     });
     loose_indexed_ = true;
   }
-  const Category* loose = nullptr;
-  for_each_in_bucket(loose_, loose_hash(name), [&](std::uint32_t c) {
-    if (loose == nullptr && loosely_equal(db_.categories[c].name, name)) loose = &db_.categories[c];
+  std::string text;  // the folded names asked about by edit distance, one after another
+  std::vector<Question> questions;
+  for (std::size_t q = 0; q < names.size(); ++q) {
+    const std::string_view name = names[q];
+    for_each_in_bucket(loose_, loose_hash(name), [&](std::uint32_t c) {
+      if (answers[q] == nullptr && loosely_equal(db_.categories[c].name, name))
+        answers[q] = &db_.categories[c];
+    });
+    const int edits = std::min<int>(kMaxEdits, static_cast<int>(name.size() / 3));
+    if (answers[q] != nullptr || edits == 0) continue;
+    questions.push_back({q, text.size(), name.size(), edits, edits + 1});
+    text += folded(name);
+  }
+  if (questions.empty()) return answers;
+  // In the order the index is built, by length and first character, so that the questions of one part
+  // of it lie together in memory.
+  std::stable_sort(questions.begin(), questions.end(), [&](const Question& a, const Question& b) {
+    return a.size != b.size ? a.size < b.size : text[a.at] < text[b.at];
   });
-  if (loose != nullptr) return loose;
-
-  const int edits = std::min<int>(kMaxEdits, static_cast<int>(name.size() / 3));
-  if (edits == 0) return nullptr;
-  if (!near_indexed_) index_near_names();
-  const std::string wanted = folded(name);
-  int best_distance = edits + 1;
-  std::uint32_t best = 0;
-  auto consider = [&](std::uint32_t c) {
-    const int d = bounded_distance(wanted, db_.categories[c].name, std::min(edits, best_distance));
-    if (d < best_distance || (d == best_distance && d <= edits && c < best)) {
-      best_distance = d;
-      best = c;
-    }
+  std::string in_order;
+  in_order.reserve(text.size());
+  for (Question& question : questions) {
+    in_order.append(text, question.at, question.size);
+    question.at = in_order.size() - question.size;
+  }
+  text.swap(in_order);
+  auto wanted = [&](const Question& question) {
+    return std::string_view(text).substr(question.at, question.size);
   };
-  // A short name within the edits shares a form with up to that many characters left out.
-  if (wanted.size() <= kShortName + static_cast<std::size_t>(edits))
-    for_each_deletion(wanted, edits,
-                      [&](std::uint32_t hash) { for_each_in_bucket(short_names_, hash, consider); });
-  // A long name within the edits has a third that stands in wanted as it is, moved by at most the edits.
-  const std::size_t shortest = std::max(kShortName + 1, wanted.size() - static_cast<std::size_t>(edits));
-  for (std::size_t length = shortest; length <= wanted.size() + static_cast<std::size_t>(edits); ++length) {
-    for (int part = 0; part < 3; ++part) {
-      const std::size_t start = third_start(length, part), size = third_length(length, part);
-      for (int shift = -edits; shift <= edits; ++shift) {
-        const auto at = static_cast<std::ptrdiff_t>(start) + shift;
-        if (at < 0 || static_cast<std::size_t>(at) + size > wanted.size()) continue;
-        const std::string_view third = std::string_view(wanted).substr(static_cast<std::size_t>(at), size);
-        for_each_in_bucket(long_thirds_, third_hash(length, part, third), consider);
-      }
+
+  // Only the first category of a name (letter case of A-Z ignored, as lookup does) can be reached, so
+  // only those are suggested. Names equal so are loosely equal too: an earlier one is in the same bucket.
+  std::vector<std::vector<std::uint32_t>> short_names(kShortName + 1);  // by length
+  std::vector<std::uint32_t> long_names;
+  for (std::uint32_t c = 0; c < db_.categories.size(); ++c) {
+    const std::string_view name = db_.categories[c].name;
+    bool hidden = false;
+    for_each_in_bucket(loose_, loose_hash(name), [&](std::uint32_t earlier) {
+      hidden |= earlier < c && equals_ignoring_ascii_case(db_.categories[earlier].name, name);
+    });
+    if (hidden) continue;
+    (name.size() <= kShortName ? short_names[name.size()] : long_names).push_back(c);
+  }
+  std::vector<std::vector<std::uint32_t>> asked(kLongestForm + 1);  // questions by length
+  for (std::uint32_t q = 0; q < questions.size(); ++q)
+    if (questions[q].size < asked.size()) asked[questions[q].size].push_back(q);
+  std::vector<ByLeadingCharacters> names_by_start, questions_by_start;
+  for (std::size_t length = 0; length <= kLongestForm; ++length) {
+    names_by_start.emplace_back(length <= kShortName ? short_names[length] : std::vector<std::uint32_t>{},
+                                [&](std::uint32_t c) { return std::string_view(db_.categories[c].name); });
+    questions_by_start.emplace_back(asked[length], [&](std::uint32_t q) { return wanted(questions[q]); });
+  }
+
+  // A short name within the edits shares a form with each of them left out, or fewer. The forms of one
+  // length and one first character at a time are indexed, so that the index stays in the cache.
+  Buckets near_forms, far_forms;  // names with at most one character left out; with two
+  auto index_forms = [&](Buckets& buckets, std::size_t length, int fewest, int most, unsigned char first) {
+    fill_buckets(buckets, [&](auto emit) {
+      for (int left_out = fewest; left_out <= most; ++left_out)
+        for (std::size_t kept = 0; kept <= static_cast<std::size_t>(left_out); ++kept)
+          for (std::uint32_t c :
+               names_by_start[length + static_cast<std::size_t>(left_out)].with(kept, first))
+            for_each_deletion(db_.categories[c].name, left_out, kept,
+                              [&](std::uint32_t hash) { emit(hash, c); });
+    });
+  };
+  std::vector<std::uint32_t> hashes, found;
+  for (std::size_t length = 1; length <= kShortName; ++length) {
+    for (unsigned first = 0; first < 256; ++first) {
+      const auto b = static_cast<unsigned char>(first);
+      // The questions with a form this long beginning so: as long, or with as many left out as their edits
+      // allow.
+      bool any = false, two_edits = false;
+      for (std::size_t left_out = 0; left_out <= kMaxEdits; ++left_out)
+        for (std::size_t kept = 0; kept <= left_out; ++kept)
+          for (std::uint32_t q : questions_by_start[length + left_out].with(kept, b))
+            if (static_cast<int>(left_out) <= questions[q].edits) {
+              any = true;
+              two_edits |= questions[q].edits == 2;
+            }
+      if (!any) continue;
+      index_forms(near_forms, length, 0, 1, b);
+      // A name with two characters left out is within one edit of no name shorter than six.
+      if (two_edits) index_forms(far_forms, length, 2, 2, b);
+      for (std::size_t left_out = 0; left_out <= kMaxEdits; ++left_out)
+        for (std::size_t kept = 0; kept <= left_out; ++kept)
+          for (std::uint32_t q : questions_by_start[length + left_out].with(kept, b)) {
+            Question& question = questions[q];
+            if (static_cast<int>(left_out) > question.edits) continue;
+            hashes.clear();
+            for_each_deletion(wanted(question), static_cast<int>(left_out), kept,
+                              [&](std::uint32_t hash) { hashes.push_back(hash); });
+            gather(near_forms, hashes, found);
+            if (question.edits == 2) gather(far_forms, hashes, found);
+            consider(question, wanted(question), found);
+          }
     }
   }
-  return best_distance <= edits ? &db_.categories[best] : nullptr;
+
+  // A long name within the edits has a third that stands in wanted as it is, moved by at most the edits.
+  Buckets long_thirds;
+  fill_buckets(long_thirds, [&](auto emit) {
+    for (std::uint32_t c : long_names) {
+      const std::string_view name = db_.categories[c].name;
+      for (int part = 0; part < 3; ++part)
+        emit(third_hash(name.size(), part,
+                        name.substr(third_start(name.size(), part), third_length(name.size(), part))),
+             c);
+    }
+  });
+  for (Question& question : questions) {
+    const std::string_view name = wanted(question);
+    const auto edits = static_cast<std::size_t>(question.edits);
+    hashes.clear();
+    for (std::size_t length = std::max(kShortName + 1, name.size() - edits); length <= name.size() + edits;
+         ++length) {
+      for (int part = 0; part < 3; ++part) {
+        const std::size_t start = third_start(length, part), size = third_length(length, part);
+        for (int shift = -question.edits; shift <= question.edits; ++shift) {
+          const auto at = static_cast<std::ptrdiff_t>(start) + shift;
+          if (at < 0 || static_cast<std::size_t>(at) + size > name.size()) continue;
+          hashes.push_back(third_hash(length, part, name.substr(static_cast<std::size_t>(at), size)));
+        }
+      }
+    }
+    if (hashes.empty()) continue;
+    gather(long_thirds, hashes, found);
+    consider(question, name, found);
+  }
+
+  for (const Question& question : questions)
+    if (question.best_distance <= question.edits) answers[question.slot] = &db_.categories[question.best];
+  return answers;
+}
+
+const Category* NearestNames::nearest(std::string_view name) {
+  return nearest(std::span<const std::string_view>(&name, 1)).front();
 }
 
 }  // namespace velmora

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -9,17 +10,19 @@
 
 namespace velmora {
 
-// Indexes the names of a database at the first question that needs it, so that each question costs
-// about the same however many categories there are.
+// Answers the questions of a whole file at once, so that each costs about the same however many
+// categories there are, and the names' index is built for the name lengths asked about, one at a time.
 class NearestNames {
  public:
   explicit NearestNames(const PhraseDatabase& db) : db_(db) {}
 
-  // With letter case ignored for every code page 437 letter that has two cases (Ä and ä as well as A
-  // and a): the first category whose name equals name once spaces are left out, else the category
-  // nearest to it by edit distance (letters inserted, left out or changed), at most two edits for a
-  // name of six characters or more, one for three to five and none below, the first in file order
-  // among equally near ones; nullptr if none.
+  // For each of names, with letter case ignored for every code page 437 letter that has two cases (Ä
+  // and ä as well as A and a): the first category whose name equals it once spaces are left out, else
+  // the category nearest to it by edit distance (letters inserted, left out or changed), at most two
+  // edits for a name of six characters or more, one for three to five and none below, the first in
+  // file order among equally near ones; nullptr if none.
+  std::vector<const Category*> nearest(std::span<const std::string_view> names);
+  // The same for one name.
   const Category* nearest(std::string_view name);
 
  private:
@@ -30,15 +33,14 @@ class NearestNames {
     std::vector<std::uint32_t> number;
     std::vector<std::uint8_t> check;
   };
+  struct Question;
 
-  void index_near_names();
+  // Measures the candidates in found against the question's folded name, keeps the nearest and empties found.
+  void consider(Question& question, std::string_view wanted, std::vector<std::uint32_t>& found);
 
   const PhraseDatabase& db_;
   bool loose_indexed_ = false;
-  bool near_indexed_ = false;
-  Buckets loose_;        // by the name with case folded and spaces left out
-  Buckets short_names_;  // by every form of a short name with up to two characters left out
-  Buckets long_thirds_;  // by the length of a long name, a third's number and its text
+  Buckets loose_;  // by the name with case folded and spaces left out
 };
 
 }  // namespace velmora

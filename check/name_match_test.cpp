@@ -128,5 +128,36 @@ TEST(NearestNames, AsComparingWithEveryName) {
   }
 }
 
+// A file's names asked all at once get what each gets asked alone, however their lengths mix: the
+// index is built a form length at a time for the whole batch.
+TEST(NearestNames, ManyAtOnceAsOneByOne) {
+  SeededRandom random(11);
+  const std::string letters = "ABab \x84\x8e_";
+  auto word = [&](std::size_t length) {
+    std::string w;
+    for (std::size_t i = 0; i < length; ++i) w += letters[random.next() % letters.size()];
+    return w;
+  };
+  std::vector<std::string> names;
+  for (int i = 0; i < 200; ++i) names.push_back("N" + word(random.next() % 24));
+  const PhraseDatabase db = with_categories(names);
+  std::vector<std::string> macros;
+  for (int i = 0; i < 500; ++i) {
+    std::string macro = names[random.next() % names.size()];
+    for (int e = static_cast<int>(random.next() % 4); e > 0 && !macro.empty(); --e)
+      macro[random.next() % macro.size()] = letters[random.next() % letters.size()];
+    macros.push_back(random.next() % 5 == 0 ? word(random.next() % 20) : macro);
+  }
+  const std::vector<std::string_view> asked(macros.begin(), macros.end());
+  const std::vector<const Category*> at_once = NearestNames(db).nearest(asked);
+  ASSERT_EQ(at_once.size(), macros.size());
+  int suggested = 0;
+  for (std::size_t i = 0; i < macros.size(); ++i) {
+    EXPECT_EQ(at_once[i], NearestNames(db).nearest(macros[i])) << macros[i];
+    suggested += at_once[i] != nullptr;
+  }
+  EXPECT_GT(suggested, 100);  // the case would prove little if few had a suggestion
+}
+
 }  // namespace
 }  // namespace velmora
