@@ -30,7 +30,13 @@ int main(int argc, char** argv) {
     try {
       const int lines = std::atoi(argv[3]);
       console->move_cursor(1, console->screen().rows());
+      // The first five come by themselves; each later one when a space is typed, so a test can
+      // keep the terminal's size still while a line is drawn.
       for (int n = 1; n <= lines; ++n) {
+        if (n > 5) {
+          while (console->read_key() != ' ') {
+          }
+        }
         console->write_text("\r\nrivi %d", n);
         console->pause_ms(100);
       }

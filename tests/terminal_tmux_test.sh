@@ -159,14 +159,21 @@ grep -q 'the terminal has gone away' "$dir/hangup.err" || fail "no word of the t
 # 6. Repaints leave no copies in the scrollback: the probe writes numbered lines while the window is
 # resized in steps, 80 -> 50 -> 120 -> 80 columns and back and forth in height, and is stopped with
 # Ctrl-Z and continued with fg. Afterwards the history and the screen hold each line once, in order.
-# The lines come ten times a second, eight times the chat's pace: a terminal may still read a frame
-# drawn just before a resize as one drawn after it, which no program can see coming.
-lines=80
+# Each line after the fifth is asked for with a space once a resize has been taken: a terminal may
+# read a frame drawn just before a resize as one drawn after it, which no program can see coming.
+lines=30
 start scroll '"$probe" "$pidfile" lines '$lines' 2>"$errfile"; echo STOPPED=$?
   until [ -e "$go" ]; do sleep 0.1; done; fg >/dev/null; echo STATUS=$?' '^rivi 5$'
+next_line=6
+ask_line() {
+  keys Space
+  wait_for "^rivi $next_line\$"
+  next_line=$((next_line + 1))
+}
 for size in 75x25 70x24 60x22 50x20 60x22 80x25 100x27 120x30 100x28 90x26 80x25; do
   tm resize-window -t "$session" -x "${size%x*}" -y "${size#*x}"
   sleep 0.2
+  ask_line
 done
 keys C-z
 wait_for '^STOPPED=148$'
@@ -174,7 +181,10 @@ touch "$dir/scroll.go"
 sleep 0.5
 tm resize-window -t "$session" -x 50 -y 20
 sleep 0.2
+ask_line
 tm resize-window -t "$session" -x 80 -y 25
+sleep 0.2
+while ((next_line <= lines)); do ask_line; done
 wait_for '^valmis$' 30
 keys q
 expect_status 0
