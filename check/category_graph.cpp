@@ -7,18 +7,6 @@
 
 namespace velmora {
 
-MacroScan scan_macros(std::string_view line) {
-  MacroScan scan;
-  walk_macros(
-      line,
-      [&scan](std::string_view text) {
-        scan.text_length += text.size();
-        scan.unclosed |= text.front() == '@';
-      },
-      [&scan](std::string_view name) { scan.macros.push_back(name); });
-  return scan;
-}
-
 int category_index(const PhraseDatabase& db, const Category* category) {
   if (category == nullptr) return kNoCategory;
   return static_cast<int>(category - db.categories.data());

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string_view>
 #include <vector>
 
 #include "phrases/phrase_database.h"
@@ -12,15 +11,6 @@
 namespace velmora {
 
 inline constexpr int kNoCategory = -1;
-
-// A phrase line taken apart the way expansion walks it: literal text and @name@ macros.
-struct MacroScan {
-  std::size_t text_length = 0;           // characters copied as they stand, an unclosed "@" tail included
-  std::vector<std::string_view> macros;  // the names between each "@" pair, in the order met
-  bool unclosed = false;                 // the last "@" has no closing "@"
-};
-
-MacroScan scan_macros(std::string_view line);
 
 // Every line of the database numbered in file order, in flat arrays so that a graph costs a few bytes
 // per line and macro: category c's lines are line_begin[c] to line_begin[c + 1] - 1.
