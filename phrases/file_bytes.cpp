@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "phrases/page_memory.h"
-#include "text/file_descriptor.h"
 
 namespace velmora {
 namespace {
