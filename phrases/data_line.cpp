@@ -10,14 +10,6 @@
 namespace velmora {
 namespace {
 
-constexpr char kEndOfFileMark = 26;  // Ctrl-Z
-
-const char* find_or_end(const char* from, const char* end, char c) {
-  if (from == end) return end;  // an empty text may have no data to search
-  const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
-  return found == nullptr ? end : static_cast<const char*>(found);
-}
-
 struct LineEnd {
   char* stop;            // the LF, or the end
   const char* first_cr;  // nullptr when the line holds none
@@ -73,6 +65,12 @@ std::size_t last_character_boundary(const char* bytes, std::size_t from, std::si
 }
 
 }  // namespace
+
+const char* find_or_end(const char* from, const char* end, char c) {
+  if (from == end) return end;  // an empty text may have no data to search
+  const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
+  return found == nullptr ? end : static_cast<const char*>(found);
+}
 
 // Text mode drops every CR except one that directly follows a dropped CR, so CR LF and LF both end
 // a line and a lone CR inside a line vanishes.

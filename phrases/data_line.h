@@ -7,6 +7,13 @@
 
 namespace velmora {
 
+// The byte that ends a file's text in text mode (Ctrl-Z), and the mark some editors put before UTF-8.
+inline constexpr char kEndOfFileMark = 26;
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The first c in [from, end), or end.
+const char* find_or_end(const char* from, const char* end, char c);
+
 // One line as text mode gives it: no line end, dropped CRs removed; number is its physical line, from 1.
 struct DataLine {
   std::string_view text;

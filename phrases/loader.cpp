@@ -36,10 +36,6 @@ std::string quoted(std::string_view name) {
   return text + "\"";
 }
 
-// Editors that save UTF-8 may put a byte order mark first. It is no character of the text, and left
-// in it would turn a first comment line into the count line.
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 // What loading found: the categories whose headers it accepted, and, when it keeps them, the phrase
 // lines of all categories in file order.
 struct Found {
@@ -183,6 +179,8 @@ std::optional<std::size_t> decoded_size(ByteBlock& block, std::size_t start, con
 // text mode makes of them so far. reader, when given, can read the file's bytes again.
 std::optional<PhraseDatabase> load_block(ByteBlock block, const TextShape& shape, FileReader* reader,
                                          const std::string& file, Streams& streams, LoadError& error) {
+  // A byte order mark is no character of the text: left in, it would turn a first comment line into
+  // the count line.
   const std::size_t start = block.view().starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
   std::string reason;
   const std::optional<std::size_t> size = decoded_size(block, start, shape, reader, reason);

@@ -1,21 +1,15 @@
 #include "phrases/stream_lines.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "text/cp437.h"
 
 namespace velmora {
 namespace {
 
-constexpr char kEndOfFileMark = 26;  // Ctrl-Z
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 // The offset of the first c in [from, to) of text, or to.
 std::size_t find_in(const ByteBlock& text, std::size_t from, std::size_t to, char c) {
-  if (from == to) return to;  // an empty block has no data to search
-  const void* found = std::memchr(text.data() + from, c, to - from);
-  return found == nullptr ? to : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+  return static_cast<std::size_t>(find_or_end(text.data() + from, text.data() + to, c) - text.data());
 }
 
 }  // namespace
