@@ -229,13 +229,7 @@ class LongestTable {
   }
 
   Longest of_line(std::uint32_t line, int depth) {
-    Longest sum{graph_.text_length[line], 0};
-    for (int target : graph_.targets_of(line)) {
-      const Longest part = of_category(target, depth + 1);
-      sum.length = add(sum.length, part.length);
-      sum.macros = add(sum.macros, part.macros);
-    }
-    return sum;
+    return line_sum(line, [&](int t) { return of_category(t, depth + 1); });
   }
 
   // For depth 1 or 2 only: what the table keeps.
@@ -256,17 +250,24 @@ class LongestTable {
     return levels_[static_cast<std::size_t>(category)] + depth <= kMaxMacroDepth + 1;
   }
 
+  // The line's figure, the figures of the categories its macros name read through part.
+  template <class Part>
+  Longest line_sum(std::uint32_t line, Part part) const {
+    Longest sum{graph_.text_length[line], 0};
+    for (int target : graph_.targets_of(line)) {
+      const Longest p = part(target);
+      sum.length = add(sum.length, p.length);
+      sum.macros = add(sum.macros, p.macros);
+    }
+    return sum;
+  }
+
   // The category's figure, the figures of the categories its macros name read through part.
   template <class Part>
   Longest from_lines(std::size_t c, Part part) const {
     Longest best;
     for (std::uint32_t l = graph_.line_begin[c]; l < graph_.line_begin[c + 1]; ++l) {
-      Longest sum{graph_.text_length[l], 0};
-      for (int target : graph_.targets_of(l)) {
-        const Longest p = part(target);
-        sum.length = add(sum.length, p.length);
-        sum.macros = add(sum.macros, p.macros);
-      }
+      const Longest sum = line_sum(l, part);
       if (sum.longer_than(best)) best = sum;
     }
     best.macros = add(best.macros, 1);
