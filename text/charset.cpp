@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cstring>
 
+#include "text/ascii_case.h"
 #include "text/cp437.h"
 
 namespace velmora {
@@ -27,10 +28,10 @@ constexpr char kStandIns[257] =
 static_assert(sizeof kStandIns == 257);
 
 bool is_utf8_name(std::string_view name) {
-  std::string folded;
+  std::string bare;
   for (char c : name)
-    if (c != '-' && c != '_') folded += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return folded == "utf8";
+    if (c != '-' && c != '_') bare += c;
+  return equals_ignoring_ascii_case(bare, "utf8");
 }
 
 // One iconv conversion descriptor, closed when it goes.

@@ -54,6 +54,14 @@ std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& i) {
   return c;
 }
 
+// How many bytes of a word read from memory come before its first one of 128 or more; `high` is the
+// word's bit 7 of every byte, not all clear.
+std::size_t ascii_bytes_before(std::uint64_t high) {
+  if constexpr (std::endian::native == std::endian::little)
+    return static_cast<std::size_t>(std::countr_zero(high) / 8);
+  return static_cast<std::size_t>(std::countl_zero(high) / 8);
+}
+
 // The offset of the first byte of 128 or more at or after i, or the size: eight bytes at a time, since
 // outside text is mostly ASCII.
 std::size_t skip_ascii(std::string_view text, std::size_t i) {
@@ -61,10 +69,7 @@ std::size_t skip_ascii(std::string_view text, std::size_t i) {
   for (; i + 8 <= text.size(); i += 8) {
     std::uint64_t word;
     std::memcpy(&word, text.data() + i, sizeof word);
-    if (const std::uint64_t high = word & kHighBits) {
-      if constexpr (std::endian::native == std::endian::little) return i + std::countr_zero(high) / 8;
-      return i + std::countl_zero(high) / 8;
-    }
+    if (const std::uint64_t high = word & kHighBits) return i + ascii_bytes_before(high);
   }
   while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
   return i;
@@ -230,10 +235,7 @@ Utf8InPlace utf8_to_cp437_in_place(char* text, std::size_t size) {
         out += 8;
         continue;
       }
-      if constexpr (std::endian::native == std::endian::little)
-        ascii = static_cast<std::size_t>(std::countr_zero(high) / 8);
-      else
-        ascii = static_cast<std::size_t>(std::countl_zero(high) / 8);
+      ascii = ascii_bytes_before(high);
     } else {
       while (i + ascii < size && static_cast<unsigned char>(text[i + ascii]) < 0x80) ++ascii;
       if (i + ascii == size) {
