@@ -56,18 +56,14 @@ bool ByteBlock::reserve_more(std::size_t n) {
   return true;
 }
 
-FileReader::~FileReader() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
 bool FileReader::open(const std::string& path, std::string& reason) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) {
+  fd_.reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd_.get() < 0) {
     reason = "cannot open: " + system_reason(errno);
     return false;
   }
   struct stat status {};
-  if (::fstat(fd_, &status) == 0) {
+  if (::fstat(fd_.get(), &status) == 0) {
     if (S_ISDIR(status.st_mode)) {
       reason = "cannot open: " + system_reason(EISDIR);
       return false;
@@ -102,7 +98,7 @@ FileReader::Read FileReader::read_more(ByteBlock& block, std::string& reason) {
   for (;;) {
     const std::size_t room =
         std::min({block.room(), kMaxFileBytes + 1 - block.size(), stream_ ? block.room() : kFilePiece});
-    const ssize_t got = ::read(fd_, block.data() + block.size(), room);
+    const ssize_t got = ::read(fd_.get(), block.data() + block.size(), room);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       reason = "cannot read: " + system_reason(errno);
@@ -120,7 +116,7 @@ FileReader::Read FileReader::read_more(ByteBlock& block, std::string& reason) {
 
 bool FileReader::read_again(ByteBlock& block, std::size_t size, std::string& reason) {
   for (std::size_t done = 0; done < size;) {
-    const ssize_t got = ::pread(fd_, block.data() + done, size - done, static_cast<off_t>(done));
+    const ssize_t got = ::pread(fd_.get(), block.data() + done, size - done, static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
       reason =

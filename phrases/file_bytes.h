@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/file_descriptor.h"
+
 namespace velmora {
 
 // Larger files are refused, so that a device such as /dev/zero named as a file cannot eat all memory.
@@ -40,9 +42,6 @@ class ByteBlock {
 class FileReader {
  public:
   FileReader() = default;
-  FileReader(const FileReader&) = delete;
-  FileReader& operator=(const FileReader&) = delete;
-  ~FileReader();
 
   // Opens the file at path. On failure returns false with reason saying what failed and why
   // ("cannot open: No such file or directory").
@@ -61,7 +60,7 @@ class FileReader {
                                  const std::function<void(bool last)>& on_piece = {});
 
  private:
-  int fd_ = -1;
+  FileDescriptor fd_;
   bool stream_ = true;
   std::size_t expected_size_ = 0;  // a regular file's size when it was opened
 };
