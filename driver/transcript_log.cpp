@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "driver/command_line.h"
+#include "text/quote.h"
 
 namespace velmora {
 namespace {
@@ -39,7 +40,7 @@ std::unique_ptr<TranscriptLog> TranscriptLog::open(const std::string& path, std:
                                                    std::string& error) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) {
-    error = path + ": " + reason(errno);
+    error = quote_name(path) + ": " + reason(errno);
     return nullptr;
   }
   std::unique_ptr<TranscriptLog> log(new TranscriptLog(fd, path, charset));
@@ -50,10 +51,6 @@ std::unique_ptr<TranscriptLog> TranscriptLog::open(const std::string& path, std:
   return log;
 }
 
-TranscriptLog::~TranscriptLog() {
-  close(fd_);
-}
-
 void TranscriptLog::write_row(std::string_view row) {
   if (error_.empty()) write_line(log_text(row, charset_) + "\n");
 }
@@ -61,10 +58,10 @@ void TranscriptLog::write_row(std::string_view row) {
 bool TranscriptLog::write_line(const std::string& line) {
   std::size_t done = 0;
   while (done < line.size()) {
-    const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
+    const ssize_t n = ::write(fd_.get(), line.data() + done, line.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      error_ = path_ + ": " + reason(n < 0 ? errno : EIO);
+      error_ = quote_name(path_) + ": " + reason(n < 0 ? errno : EIO);
       return false;
     }
     done += static_cast<std::size_t>(n);

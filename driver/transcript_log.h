@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "text/charset.h"
+#include "text/file_descriptor.h"
 
 namespace velmora {
 
@@ -17,9 +18,6 @@ class TranscriptLog {
   // Rows are written in `charset`. nullptr with "path: reason" in error when it cannot.
   static std::unique_ptr<TranscriptLog> open(const std::string& path, std::time_t started, std::uint64_t seed,
                                              const Charset& charset, std::string& error);
-  ~TranscriptLog();
-  TranscriptLog(const TranscriptLog&) = delete;
-  TranscriptLog& operator=(const TranscriptLog&) = delete;
 
   // Writes a screen row of code page 437 bytes as one line of glyphs, without its trailing blanks, at once.
   void write_row(std::string_view row);
@@ -31,7 +29,7 @@ class TranscriptLog {
       : fd_(fd), path_(std::move(path)), charset_(charset) {}
   bool write_line(const std::string& line);
 
-  int fd_;
+  FileDescriptor fd_;
   std::string path_;
   Charset charset_;
   std::string error_;
