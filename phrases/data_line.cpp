@@ -5,53 +5,21 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "text/cp437.h"
 
 namespace velmora {
 namespace {
 
-struct LineEnd {
-  char* stop;            // the LF, or the end
-  const char* first_cr;  // nullptr when the line holds none
-  bool holds_nul;
-};
-
-// Finds the end of the line at from, noting its CRs and NULs on the way, eight bytes at a time: most
-// words hold no control byte at all, and one test finds any of them.
-LineEnd find_line_end(char* from, char* end) {
-  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-  constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7FULL;
-  constexpr std::uint64_t kTo32 = 0x6060606060606060ULL;  // bit 7 set in (b & 0x7F) + 0x60 from 32 up
-  LineEnd found{end, nullptr, false};
-  char* at = from;
-  const auto note = [&found](char* byte) {
-    if (*byte == '\r' && found.first_cr == nullptr) found.first_cr = byte;
-    if (*byte == '\0') found.holds_nul = true;
-  };
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; end - at >= 8; at += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, at, sizeof word);
-      for (std::uint64_t control = ~(((word & kLow) + kTo32) | word) & kHigh; control != 0;
-           control &= control - 1) {
-        char* const byte = at + std::countr_zero(control) / 8;
-        if (*byte == '\n') {
-          found.stop = byte;
-          return found;
-        }
-        note(byte);
-      }
-    }
-  }
-  for (; at < end; ++at) {
-    if (*at == '\n') {
-      found.stop = at;
-      break;
-    }
-    note(at);
-  }
-  return found;
+#ifdef __SSE2__
+// The bytes of a compare's result as bits, from bit at.
+std::uint64_t bits_of(__m128i equal, std::size_t at) {
+  return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(equal))) << at;
 }
+#endif
 
 // UTF-8 text may be judged up to here: the last character before size is complete when the bytes are
 // valid UTF-8. A character begins at a byte below 128 or from 192 up.
@@ -131,19 +99,75 @@ std::size_t estimated_line_count(const char* text, std::size_t size) {
   return std::min(lines * (size / kSample + 1), size / 8 + 16);
 }
 
+LineMasks line_masks(const char* block, std::size_t size) {
+  LineMasks masks;
+#ifdef __SSE2__
+  if (size >= kMaskedBlock) {
+    const __m128i line_feed = _mm_set1_epi8('\n');
+    const __m128i carriage_return = _mm_set1_epi8('\r');
+    const __m128i nul = _mm_setzero_si128();
+    __m128i specials[4];
+    for (std::size_t k = 0; k < 4; ++k) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * k));
+      masks.line_feeds |= bits_of(_mm_cmpeq_epi8(bytes, line_feed), 16 * k);
+      specials[k] = _mm_or_si128(_mm_cmpeq_epi8(bytes, carriage_return), _mm_cmpeq_epi8(bytes, nul));
+    }
+    // Most blocks hold no CR and no NUL: one test says so for all of them.
+    const __m128i any =
+        _mm_or_si128(_mm_or_si128(specials[0], specials[1]), _mm_or_si128(specials[2], specials[3]));
+    if (_mm_movemask_epi8(any) != 0)
+      for (std::size_t k = 0; k < 4; ++k) masks.returns_and_nuls |= bits_of(specials[k], 16 * k);
+    return masks;
+  }
+#endif
+  for (std::size_t at = 0; at < std::min(size, kMaskedBlock); ++at) {
+    const std::uint64_t bit = std::uint64_t{1} << at;
+    if (block[at] == '\n') masks.line_feeds |= bit;
+    if (block[at] == '\r' || block[at] == '\0') masks.returns_and_nuls |= bit;
+  }
+  return masks;
+}
+
 const DataLine* TextLines::next() {
   if (next_ >= end_) return nullptr;
   char* const start = next_;
-  const LineEnd found = find_line_end(start, end_);
-  next_ = found.stop == end_ ? end_ : found.stop + 1;
+  while (start - block_ >= static_cast<std::ptrdiff_t>(kMaskedBlock)) scan_next_block();
+  const char* first_cr = nullptr;
+  bool holds_nul = false;
+  // Only the bytes from start count in its block.
+  std::uint64_t from_start = ~std::uint64_t{0} << (start - block_);
+  char* stop = end_;
+  for (;;) {
+    const std::uint64_t line_feeds = masks_.line_feeds & from_start;
+    // The CRs and NULs before the line's LF, which most lines have none of, or one CR just before it.
+    std::uint64_t specials = masks_.returns_and_nuls & from_start;
+    if (line_feeds != 0) specials &= line_feeds ^ (line_feeds - 1);
+    for (; specials != 0; specials &= specials - 1) {
+      const char* const byte = block_ + std::countr_zero(specials);
+      if (*byte == '\r' && first_cr == nullptr) first_cr = byte;
+      holds_nul = holds_nul || *byte == '\0';
+    }
+    if (line_feeds != 0) {
+      stop = block_ + std::countr_zero(line_feeds);
+      break;
+    }
+    if (!scan_next_block()) break;
+    from_start = ~std::uint64_t{0};
+  }
+  next_ = stop == end_ ? end_ : stop + 1;
   ++line_.number;
-  line_.holds_nul = found.holds_nul;
-  std::size_t size = static_cast<std::size_t>(found.stop - start);
-  // Most lines hold no CR, or one just before their LF.
-  if (found.first_cr != nullptr)
-    size = found.first_cr == found.stop - 1 ? size - 1 : drop_carriage_returns(start, size);
+  line_.holds_nul = holds_nul;
+  std::size_t size = static_cast<std::size_t>(stop - start);
+  if (first_cr != nullptr) size = first_cr == stop - 1 ? size - 1 : drop_carriage_returns(start, size);
   line_.text = std::string_view(start, size);
   return &line_;
+}
+
+bool TextLines::scan_next_block() {
+  if (end_ - block_ <= static_cast<std::ptrdiff_t>(kMaskedBlock)) return false;
+  block_ += kMaskedBlock;
+  masks_ = line_masks(block_, static_cast<std::size_t>(end_ - block_));
+  return true;
 }
 
 }  // namespace velmora

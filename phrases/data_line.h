@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -54,18 +55,35 @@ class TextShapeScan {
 // The shape of a whole text, judged.
 TextShape text_shape(const char* bytes, std::size_t size);
 
+// Bit k of each mask stands for byte k of a block of text.
+inline constexpr std::size_t kMaskedBlock = 64;
+struct LineMasks {
+  std::uint64_t line_feeds = 0;
+  std::uint64_t returns_and_nuls = 0;
+};
+// The masks of the first kMaskedBlock bytes at block, or of all size when fewer.
+LineMasks line_masks(const char* block, std::size_t size);
+
 // The physical lines of a text in memory, ended by LF. Dropped CRs are squeezed out of each line where
 // it stands, so every line is a view into the text, valid as long as the text is.
 class TextLines {
  public:
-  TextLines(char* text, std::size_t size) : next_(text), end_(text + size) {}
+  TextLines(char* text, std::size_t size)
+      : next_(text), end_(text + size), block_(text), masks_(line_masks(text, size)) {}
   // The next physical line, valid until the next call, or nullptr at the end. A last line without a
   // line end is taken whole. Handed out where it stands: copying a line out costs more than finding it.
   const DataLine* next();
 
  private:
+  // Moves on to the next block of the text; false when there is none.
+  bool scan_next_block();
+
   char* next_;
   char* end_;
+  // The lines are found through the masks of the block of text that next_ lies in: a test of a few
+  // bits finds the end of a line and whether it holds a CR or a NUL.
+  char* block_;
+  LineMasks masks_;
   DataLine line_;
 };
 
