@@ -7,6 +7,10 @@
 #include <optional>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace velmora {
 namespace {
 
@@ -73,6 +77,39 @@ std::size_t skip_ascii(std::string_view text, std::size_t i) {
   }
   while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
   return i;
+}
+
+// UTF-8 is converted a chunk of bytes at a time.
+constexpr std::size_t kChunk = 16;
+
+// Bit k set where byte k of the chunk is 128 or more.
+unsigned high_bytes(const char* chunk) {
+#ifdef __SSE2__
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk))));
+#else
+  unsigned bits = 0;
+  for (std::size_t k = 0; k < kChunk; ++k)
+    bits |= static_cast<unsigned>(static_cast<unsigned char>(chunk[k]) >> 7) << k;
+  return bits;
+#endif
+}
+
+// Far behind, a window of bytes at a time, its ASCII runs moved kStep bytes at a time.
+constexpr std::size_t kWindow = 64;
+constexpr std::size_t kStep = 32;
+
+// Bit k set where byte k of the kWindow bytes at window is 128 or more.
+std::uint64_t high_bytes_of_window(const char* window) {
+  std::uint64_t bits = 0;
+  for (std::size_t k = 0; k < kWindow; k += kChunk) bits |= std::uint64_t{high_bytes(window + k)} << k;
+  return bits;
+}
+
+// Moves the n bytes at from to to, at least kStep bytes before from, in steps of kStep bytes: up to
+// kStep - 1 bytes after those n are read, and written over with what follows them.
+void move_ascii(char* to, const char* from, std::size_t n) {
+  std::memcpy(to, from, kStep);
+  for (std::size_t k = kStep; k < n; k += kStep) std::memcpy(to + k, from + k, kStep);
 }
 
 // Bytes the console acts on instead of drawing them (bell, backspace, line feed, carriage return). Their
@@ -217,65 +254,69 @@ OutsideText classify_outside_text(std::string_view text) {
 Utf8InPlace utf8_to_cp437_in_place(char* text, std::size_t size) {
   const std::array<char, 0x800>& two_byte = two_byte_table();
   const std::string_view in(text, size);
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-  // Each character becomes one byte, so what is written never overtakes what is still to be read; a
-  // character is decoded before the ASCII bytes in front of it are stored.
-  std::size_t out = skip_ascii(in, 0);
-  std::size_t i = out;
-  while (i < size) {
-    std::uint64_t word = 0;
-    std::size_t ascii = 0;  // ASCII bytes before the next character
-    const bool whole_word = i + 8 <= size;
-    if (whole_word) {
-      std::memcpy(&word, text + i, 8);
-      const std::uint64_t high = word & kHighBits;
-      if (high == 0) {
-        std::memcpy(text + out, &word, 8);
-        i += 8;
-        out += 8;
-        continue;
-      }
-      ascii = ascii_bytes_before(high);
-    } else {
-      while (i + ascii < size && static_cast<unsigned char>(text[i + ascii]) < 0x80) ++ascii;
-      if (i + ascii == size) {
-        for (std::size_t k = 0; k < ascii; ++k) text[out + k] = text[i + k];
-        return {true, out + ascii, false};
-      }
+  std::size_t i = skip_ascii(in, 0);
+  std::size_t out = i;  // each character becomes one byte: what is written never overtakes what is read
+  // The character at i, converted and stored at out; false when the text is not UTF-8 from there.
+  const auto convert_character = [&] {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead >= 0xC2 && lead < 0xE0 && i + 1 < size &&
+        (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+      text[out++] = two_byte[static_cast<std::size_t>((lead & 0x1F) << 6 | (text[i + 1] & 0x3F))];
+      i += 2;
+      return true;
     }
-    std::size_t at = i + ascii;
-    // A character within the word is taken from it, not from memory again.
-    const bool in_word = std::endian::native == std::endian::little && whole_word && ascii < 7;
-    const auto lead = static_cast<unsigned char>(in_word ? word >> (8 * ascii) : text[at]);
-    // Once a character is converted, what is written lags behind what is read.
-    const Utf8InPlace not_utf8{false, 0, out < i};
-    char mapped;
-    if (lead < 0xE0) {
-      if (lead < 0xC2 || at + 1 == size) return not_utf8;
-      const auto next = static_cast<unsigned char>(in_word ? word >> (8 * ascii + 8) : text[at + 1]);
-      if ((next & 0xC0) != 0x80) return not_utf8;
-      mapped = two_byte[static_cast<std::size_t>((lead & 0x1F) << 6 | (next & 0x3F))];
-      at += 2;
-    } else {
-      const std::optional<char32_t> c = decode_utf8(in, at);
-      if (!c) return not_utf8;
-      const int b = unicode_to_cp437(*c);
-      mapped = b < 0 ? '?' : static_cast<char>(b);
+    const std::optional<char32_t> c = decode_utf8(in, i);
+    if (!c) return false;
+    const int b = unicode_to_cp437(*c);
+    text[out++] = b < 0 ? '?' : static_cast<char>(b);
+    return true;
+  };
+  // Far enough behind, a window's characters are found through its bits alone and each ASCII run moves
+  // in steps of kStep bytes: no byte still to be read lies under a store.
+  const auto convert_window_far_behind = [&] {
+    std::size_t at = 0;  // the window's bytes before here are converted
+    for (std::uint64_t high = high_bytes_of_window(text + i); high != 0;) {
+      const auto p = static_cast<std::size_t>(std::countr_zero(high));
+      move_ascii(text + out, text + i + at, p - at);
+      out += p - at;
+      const auto lead = static_cast<unsigned char>(text[i + p]);
+      const auto next = static_cast<unsigned char>(text[i + p + 1]);
+      // A character cut by the window's end, or not of two bytes, is taken on its own.
+      if (p + 1 == kWindow || lead < 0xC2 || lead >= 0xE0 || (next & 0xC0) != 0x80) {
+        i += p;
+        return convert_character();
+      }
+      text[out++] = two_byte[static_cast<std::size_t>((lead & 0x1F) << 6 | (next & 0x3F))];
+      at = p + 2;
+      high &= high - 1;  // the lead
+      high &= high - 1;  // and its continuation byte
     }
-    // The whole word is stored at once. Where it covers bytes still to be read (those from at), they are
-    // put back after it; they lie within the eight from at, since out <= i < at.
-    if (whole_word && at + 8 <= size) {
-      std::uint64_t unread;
-      std::memcpy(&unread, text + at, 8);
-      std::memcpy(text + out, &word, 8);
-      std::memcpy(text + at, &unread, 8);
-    } else if (whole_word && (out == i || out + 8 <= at))
-      std::memcpy(text + out, &word, 8);
-    else
-      for (std::size_t k = 0; k < ascii; ++k) text[out + k] = text[i + k];
+    move_ascii(text + out, text + i + at, kWindow - at);
+    out += kWindow - at;
+    i += kWindow;
+    return true;
+  };
+  // Close behind, a chunk's ASCII bytes up to its first character move, then the character.
+  const auto convert_chunk_close_behind = [&] {
+    char chunk[kChunk];
+    std::memcpy(chunk, text + i, kChunk);
+    const unsigned high = high_bytes(chunk);
+    const std::size_t ascii = high == 0 ? kChunk : static_cast<std::size_t>(std::countr_zero(high));
+    if (out < i) std::memcpy(text + out, chunk, ascii);
+    i += ascii;
     out += ascii;
-    text[out++] = mapped;
-    i = at;
+    return high == 0 || convert_character();
+  };
+  while (i + kChunk <= size) {
+    const bool far_behind = out + kStep <= i && i + kWindow + kStep <= size;
+    if (!(far_behind ? convert_window_far_behind() : convert_chunk_close_behind()))
+      return {false, 0, out < i};
+  }
+  while (i < size) {
+    if (static_cast<unsigned char>(text[i]) < 0x80)
+      text[out++] = text[i++];
+    else if (!convert_character())
+      return {false, 0, out < i};
   }
   return {true, out, false};
 }

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "text/random.h"
+
 namespace velmora {
 namespace {
 
@@ -85,6 +91,55 @@ TEST(Cp437, OutsideTextAtEveryPlaceInAWord) {
       }
     }
     EXPECT_EQ(classify_outside_text(std::string(pad, 'x')), OutsideText::kAscii);
+  }
+}
+
+// What the conversion in place must give: the text a character at a time, or nothing when it is not UTF-8.
+std::optional<std::string> utf8_a_character_at_a_time(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const int length = utf8_length(static_cast<unsigned char>(text[i]));
+    if (length == 1) {
+      out += text[i++];
+      continue;
+    }
+    const std::optional<char32_t> c = length == 0 ? std::nullopt : utf8_char(text.substr(i, length));
+    if (!c) return std::nullopt;
+    const int byte = unicode_to_cp437(*c);
+    out += byte < 0 ? '?' : static_cast<char>(byte);
+    i += static_cast<std::size_t>(length);
+  }
+  return out;
+}
+
+// Long texts are converted a window at a time once the output lags far enough behind: characters and
+// faults at every place in a window, at every lag, and near the text's end must come out the same.
+TEST(Cp437, ConversionInPlaceOfLongTextsIsTheConversionOfEachCharacter) {
+  const std::string pieces[] = {"a",        "kahvi ",       "\xc3\xa4",     "\xc3\xb6",         "\xc2\xa0",
+                                "\xce\xb1", "\xe2\x82\xac", "\xe2\x94\x80", "\xf0\x9f\x98\x80", "\n"};
+  const std::string faults[] = {"\x84", "\xc3", "\xc0\xa4", "\xed\xa0\x80", "\xe2\x82", "\xff"};
+  SeededRandom random(5);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int length = random.next() % 600;
+    // A third of the texts are mostly two-byte characters, the rest a mix of everything.
+    const bool dense = round % 3 == 0;
+    while (static_cast<int>(text.size()) < length) {
+      const int pick = random.next();
+      text += dense && pick % 8 != 0 ? pieces[2 + pick % 2] : pieces[pick % std::size(pieces)];
+    }
+    if (round % 2 == 1)
+      text.insert(random.next() % (text.size() + 1), faults[random.next() % std::size(faults)]);
+    SCOPED_TRACE(testing::PrintToString(text));
+    const std::optional<std::string> want = utf8_a_character_at_a_time(text);
+    std::string converted = text;
+    const Utf8InPlace got = utf8_to_cp437_in_place(converted.data(), converted.size());
+    ASSERT_EQ(got.valid, want.has_value());
+    if (got.valid) {
+      EXPECT_EQ(converted.substr(0, got.size), *want);
+    } else if (!got.changed) {
+      EXPECT_EQ(converted, text);
+    }
   }
 }
 
