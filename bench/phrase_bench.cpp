@@ -1,8 +1,8 @@
 // Figures of the phrase engine; not a test, it prints them.
 //   phrase_bench [DATAFILE]
 // 1. Generated data files of 10^5 and 10^6 lines, LF and CR LF, code page 437 and UTF-8: load time
-//    beside `wc -l` on the same file, and the peak memory of loading beside the file size, each load in
-//    a child process of its own.
+//    beside `wc -l` on the same file and beside reading the file alone into fresh memory, and the peak
+//    memory of loading beside the file size, each in a child process of its own.
 // 2. 100,000 messages expanded (and wrapped) from it at mixed levels: time per message.
 // 3. A hostile file (many same-length names, lines full of unmatched and doubling macros): time
 //    per message, which the expansion bounds must keep small.
@@ -26,6 +26,7 @@
 #include "bench/in_child.h"
 #include "console/streams.h"
 #include "phrases/expand.h"
+#include "phrases/file_bytes.h"
 #include "phrases/loader.h"
 #include "phrases/wrap.h"
 #include "text/random.h"
@@ -165,6 +166,19 @@ LoadFigures load_in_child(const std::string& path) {
   return {figures->seconds, figures->peak_bytes};
 }
 
+// Reading the file into a block of fresh memory, as the loader does before it looks at a byte: the
+// share of the load that the kernel's copy and the zeroing of new pages take.
+double read_in_child(const std::string& path) {
+  struct Nothing {};
+  const auto figures = bench::in_child<Nothing>([&](Nothing&) {
+    velmora::FileReader reader;
+    velmora::ByteBlock block;
+    std::string reason;
+    return reader.open(path, reason) && reader.read_to_end(block, reason);
+  });
+  return figures ? figures->seconds : -1;
+}
+
 std::string with_crlf(const std::string& text) {
   std::string out;
   out.reserve(text.size() + text.size() / 16);
@@ -186,7 +200,9 @@ void measure_load(int lines, bool utf8, bool crlf) {
     path = write_temp("load.dat", text);
   }
   LoadFigures best{1e9, 0};
+  double read = 1e9;
   for (int run = 0; run < kRuns; ++run) {
+    read = std::min(read, read_in_child(path));
     const LoadFigures figures = load_in_child(path);
     if (figures.seconds < 0) {
       std::remove(path.c_str());
@@ -200,10 +216,12 @@ void measure_load(int lines, bool utf8, bool crlf) {
   const double file_mb = static_cast<double>(file_bytes) / 1e6;
   const double memory_goal_mb = 1.5 * file_mb + 2.0;
   std::printf(
-      "  %7d lines %-5s %-5s %6.1f MB: load %7.2f ms, wc -l %6.2f ms, ratio %5.2f (goal 3) | peak memory "
-      "+%6.1f MB, file %6.1f MB, ratio %4.2f (goal 1.5 x file + 2 MB = %5.1f MB: %s)\n",
+      "  %7d lines %-5s %-5s %6.1f MB: load %7.2f ms, wc -l %6.2f ms, ratio %5.2f (goal 3); reading alone "
+      "%6.2f ms, %4.2f x wc -l | peak memory +%6.1f MB, file %6.1f MB, ratio %4.2f (goal 1.5 x file + 2 MB = "
+      "%5.1f MB: %s)\n",
       lines, utf8 ? "UTF-8" : "cp437", crlf ? "CR LF" : "LF", file_mb, best.seconds * 1e3, wc * 1e3,
-      best.seconds / wc, best.peak_bytes / 1e6, file_mb, best.peak_bytes / 1e6 / file_mb, memory_goal_mb,
+      best.seconds / wc, read * 1e3, read / wc, best.peak_bytes / 1e6, file_mb,
+      best.peak_bytes / 1e6 / file_mb, memory_goal_mb,
       best.peak_bytes / 1e6 <= memory_goal_mb ? "met" : "missed");
   std::fflush(stdout);
 }
