@@ -79,6 +79,15 @@ std::size_t skip_ascii(std::string_view text, std::size_t i) {
   return i;
 }
 
+// Whether lead and next are one two-byte character, the kind European text is full of.
+bool is_two_byte_character(unsigned char lead, unsigned char next) {
+  return lead >= 0xC2 && lead < 0xE0 && (next & 0xC0) == 0x80;
+}
+// Its value, an index into two_byte_table().
+std::size_t two_byte_value(unsigned char lead, unsigned char next) {
+  return static_cast<std::size_t>((lead & 0x1F) << 6 | (next & 0x3F));
+}
+
 // UTF-8 is converted a chunk of bytes at a time.
 constexpr std::size_t kChunk = 16;
 
@@ -259,9 +268,8 @@ Utf8InPlace utf8_to_cp437_in_place(char* text, std::size_t size) {
   // The character at i, converted and stored at out; false when the text is not UTF-8 from there.
   const auto convert_character = [&] {
     const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead >= 0xC2 && lead < 0xE0 && i + 1 < size &&
-        (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
-      text[out++] = two_byte[static_cast<std::size_t>((lead & 0x1F) << 6 | (text[i + 1] & 0x3F))];
+    if (i + 1 < size && is_two_byte_character(lead, static_cast<unsigned char>(text[i + 1]))) {
+      text[out++] = two_byte[two_byte_value(lead, static_cast<unsigned char>(text[i + 1]))];
       i += 2;
       return true;
     }
@@ -282,11 +290,11 @@ Utf8InPlace utf8_to_cp437_in_place(char* text, std::size_t size) {
       const auto lead = static_cast<unsigned char>(text[i + p]);
       const auto next = static_cast<unsigned char>(text[i + p + 1]);
       // A character cut by the window's end, or not of two bytes, is taken on its own.
-      if (p + 1 == kWindow || lead < 0xC2 || lead >= 0xE0 || (next & 0xC0) != 0x80) {
+      if (p + 1 == kWindow || !is_two_byte_character(lead, next)) {
         i += p;
         return convert_character();
       }
-      text[out++] = two_byte[static_cast<std::size_t>((lead & 0x1F) << 6 | (next & 0x3F))];
+      text[out++] = two_byte[two_byte_value(lead, next)];
       at = p + 2;
       high &= high - 1;  // the lead
       high &= high - 1;  // and its continuation byte
