@@ -53,35 +53,27 @@ bool in_background(int fd) {
 }
 
 // Blocks the signals whose handlers leave work for the next present (a resize, a stop, a resume)
-// while the console works. One that comes between a present and the wait after it stays pending
-// until the wait opens the mask again, and so ends that wait at once instead of being missed.
-class WakeSignalsHeld {
- public:
-  WakeSignalsHeld() {
-    sigset_t wake;
-    sigemptyset(&wake);
-    for (int sig : {SIGWINCH, SIGCONT, SIGTSTP}) sigaddset(&wake, sig);
-    pthread_sigmask(SIG_BLOCK, &wake, &open_);
-  }
-  ~WakeSignalsHeld() { pthread_sigmask(SIG_SETMASK, &open_, nullptr); }
-  WakeSignalsHeld(const WakeSignalsHeld&) = delete;
-  WakeSignalsHeld& operator=(const WakeSignalsHeld&) = delete;
-  // The mask to wait with: the one from before, with those signals open.
-  const sigset_t& open_mask() const { return open_; }
-
- private:
-  sigset_t open_;
-};
+// and returns the mask from before, which the console's waits let them in with. One that comes
+// between a present and the wait after it stays pending until that wait, and so ends it at once
+// instead of being missed; held for the console's life, no wait costs a change of the mask.
+sigset_t block_wake_signals() {
+  sigset_t wake;
+  sigemptyset(&wake);
+  for (int sig : {SIGWINCH, SIGCONT, SIGTSTP}) sigaddset(&wake, sig);
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &wake, &before);
+  return before;
+}
 
 enum class Wait { kInput, kTimeout, kInterrupted };
 
-// Waits for input on fd (or, with fd -1, only for the time) with the signals of `held` open; no
+// Waits for input on fd (or, with fd -1, only for the time) with the signal mask open_mask; no
 // timeout when timeout_ms is negative.
-Wait wait_for(int fd, int timeout_ms, const WakeSignalsHeld& held) {
+Wait wait_for(int fd, int timeout_ms, const sigset_t& open_mask) {
   timespec timeout{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000};
   pollfd p{fd, POLLIN, 0};
   const int rc =
-      ppoll(fd < 0 ? nullptr : &p, fd < 0 ? 0 : 1, timeout_ms < 0 ? nullptr : &timeout, &held.open_mask());
+      ppoll(fd < 0 ? nullptr : &p, fd < 0 ? 0 : 1, timeout_ms < 0 ? nullptr : &timeout, &open_mask);
   if (rc < 0) return Wait::kInterrupted;
   if (rc == 0) return Wait::kTimeout;
   // A hung-up terminal reads as empty for ever; that ends the program rather than a wait for keys.
@@ -115,7 +107,11 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(std::string& error) {
 }
 
 TerminalConsole::TerminalConsole(int fd, int rows, RenderOptions options, const Charset& charset)
-    : ScreenConsole(rows, kStartAttr), fd_(fd), renderer_(options, charset), keys_(charset) {
+    : ScreenConsole(rows, kStartAttr),
+      fd_(fd),
+      open_mask_(block_wake_signals()),
+      renderer_(options, charset),
+      keys_(charset) {
   screen_.set_columns(options.columns);
 }
 
@@ -132,6 +128,7 @@ void TerminalConsole::restore() {
   tone_on_ = false;
   state_.set_speaker_on(false, speaker_);
   state_.restore(renderer_.exit_bytes(), exit_deadline_);
+  pthread_sigmask(SIG_SETMASK, &open_mask_, nullptr);
 }
 
 Screen::Row TerminalConsole::screen_row(int row) const {
@@ -241,26 +238,24 @@ bool TerminalConsole::key_pending() {
 }
 
 int TerminalConsole::read_key() {
-  const WakeSignalsHeld held;
   for (;;) {
     read_waiting_input();
     if (keys_.has_key()) return keys_.take_key();
     present();
     check_written();
     if (!state_.raw() || std::exchange(in_background_, false)) {
-      wait_for(-1, 100, held);  // another job has the terminal: look again shortly
+      wait_for(-1, 100, open_mask_);  // another job has the terminal: look again shortly
       continue;
     }
     int timeout_ms = -1;
     if (const auto deadline = keys_.deadline()) {
       timeout_ms = static_cast<int>(std::clamp<std::int64_t>(*deadline - monotonic_ms() + 1, 0, 1000));
     }
-    wait_for(fd_.get(), timeout_ms, held);
+    wait_for(fd_.get(), timeout_ms, open_mask_);
   }
 }
 
 void TerminalConsole::pause_ms(int ms) {
-  const WakeSignalsHeld held;
   present();
   check_written();
   const std::int64_t end = monotonic_ms() + std::max(ms, 0);
@@ -268,7 +263,7 @@ void TerminalConsole::pause_ms(int ms) {
     const int left = static_cast<int>(end - now);
     const bool reads =
         state_.raw() && !std::exchange(in_background_, false) && keys_.keys_waiting() < kMostKeysWaiting;
-    const Wait result = wait_for(reads ? fd_.get() : -1, left, held);
+    const Wait result = wait_for(reads ? fd_.get() : -1, left, open_mask_);
     if (result == Wait::kInput) read_waiting_input();
     if (result == Wait::kInterrupted) {
       present();  // a resize or a resume repaints at once
@@ -278,7 +273,6 @@ void TerminalConsole::pause_ms(int ms) {
 }
 
 int TerminalConsole::wait_ms(int ms) {
-  const WakeSignalsHeld held;
   present();
   check_written();
   const std::int64_t start = monotonic_ms();
@@ -290,7 +284,7 @@ int TerminalConsole::wait_ms(int ms) {
     if (deadline) timeout = std::clamp<std::int64_t>(*deadline - now + 1, 0, timeout);
     const bool watch_input =
         state_.raw() && !std::exchange(in_background_, false) && keys_.keys_waiting() < kMostKeysWaiting;
-    const Wait result = wait_for(watch_input ? fd_.get() : -1, static_cast<int>(timeout), held);
+    const Wait result = wait_for(watch_input ? fd_.get() : -1, static_cast<int>(timeout), open_mask_);
     if (result == Wait::kInput) read_waiting_input();
     if (result == Wait::kInterrupted) {
       present();  // a resize or a resume repaints at once

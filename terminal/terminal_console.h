@@ -4,6 +4,7 @@
 // width.
 #pragma once
 
+#include <csignal>
 #include <deque>
 #include <memory>
 #include <string>
@@ -55,6 +56,8 @@ class TerminalConsole final : public ScreenConsole {
   static constexpr std::size_t kRowsRemembered = 1000;
 
   FileDescriptor fd_;
+  // The signal mask from before the console opened, which its waits let the wake signals in with.
+  sigset_t open_mask_;
   std::deque<Screen::Row> in_scrollback_;  // newest last
   TerminalState state_;
   Renderer renderer_;
