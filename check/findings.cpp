@@ -162,14 +162,15 @@ std::vector<bool> endless_cycles(const CategoryGraph& graph) {
 }
 
 void check_categories(const PhraseDatabase& db, const CategoryGraph& graph, Diagnostics& out) {
-  const CategoryFlaws flaws = category_flaws(db, graph);
+  const CategoryFlaws flaws = category_flaws(graph);
   for (std::size_t c = 0; c < db.categories.size(); ++c) {
     const Category& category = db.categories[c];
     const int line = category.header_line;
     if (flaws.hidden[c]) {
       out.push_back(
           {line, format_text("category \"%s\" is never reached: the one at line %d has the same name",
-                             {category.name, find_category(db, category.name)->header_line})});
+                             {category.name,
+                              db.categories[static_cast<std::size_t>(graph.first_of_name[c])].header_line})});
     } else if (flaws.unreached[c]) {
       out.push_back(
           {line, format_text("category \"%s\" is not reached from any level template", {category.name})});
@@ -389,7 +390,7 @@ void check_expansion_lengths(const PhraseDatabase& db, const CategoryGraph& grap
 
 }  // namespace
 
-CategoryFlaws category_flaws(const PhraseDatabase& db, const CategoryGraph& graph) {
+CategoryFlaws category_flaws(const CategoryGraph& graph) {
   const std::size_t n = graph.categories();
   CategoryFlaws flaws;
   flaws.hidden.assign(n, false);
@@ -401,7 +402,7 @@ CategoryFlaws category_flaws(const PhraseDatabase& db, const CategoryGraph& grap
     if (target != kNoCategory && graph.lines_of(static_cast<std::size_t>(target)) == 0)
       flaws.empty_but_named[static_cast<std::size_t>(target)] = true;
   for (std::size_t c = 0; c < n; ++c) {
-    flaws.hidden[c] = find_category(db, db.categories[c].name) != &db.categories[c];
+    flaws.hidden[c] = graph.first_of_name[c] != static_cast<int>(c);
     // The templates' category is where expansion starts, reached or not; a hidden one is reported so.
     if (c == 0 || flaws.hidden[c]) flaws.unreached[c] = false;
   }

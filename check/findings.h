@@ -25,7 +25,7 @@ struct CategoryFlaws {
   std::vector<bool> empty_but_named;  // a macro names it but it has no lines
 };
 
-CategoryFlaws category_flaws(const PhraseDatabase& db, const CategoryGraph& graph);
+CategoryFlaws category_flaws(const CategoryGraph& graph);
 
 // Everything found in db, in file line order.
 Diagnostics check_database(const PhraseDatabase& db);
