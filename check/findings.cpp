@@ -120,11 +120,14 @@ std::vector<bool> can_end(const CategoryGraph& graph) {
         waiter_line[--waiter_begin[static_cast<std::size_t>(t)]] = l;
         ++waiting[l];
       }
+  std::vector<std::uint32_t> category_of_line(lines);
+  for (std::uint32_t c = 0; c < n; ++c)
+    std::fill(category_of_line.begin() + graph.line_begin[c],
+              category_of_line.begin() + graph.line_begin[c + 1], c);
   std::vector<bool> ends(n, false);
   std::vector<std::size_t> todo;
   auto mark_line_ended = [&](std::uint32_t l) {
-    const auto c = static_cast<std::size_t>(
-        std::upper_bound(graph.line_begin.begin(), graph.line_begin.end(), l) - graph.line_begin.begin() - 1);
+    const std::size_t c = category_of_line[l];
     if (ends[c]) return;
     ends[c] = true;
     todo.push_back(c);
