@@ -30,7 +30,7 @@ bool looks_like_comment(std::string_view line) {
 // The line's macros whose targets are kNoCategory, each name once, as findings that wait for the name
 // probably meant: the names of a whole file are looked up at once.
 void report_unmatched(std::string_view line, std::span<const int> targets, int line_number,
-                      std::vector<std::size_t>& unmatched, Findings& out) {
+                      std::vector<std::uint32_t>& unmatched, Findings& out) {
   const std::size_t first = unmatched.size();
   std::size_t macro = 0;
   walk_macros(
@@ -38,15 +38,15 @@ void report_unmatched(std::string_view line, std::span<const int> targets, int l
       [&](std::string_view name) {
         if (targets[macro++] != kNoCategory) return;
         if (std::any_of(unmatched.begin() + static_cast<std::ptrdiff_t>(first), unmatched.end(),
-                        [&](std::size_t earlier) { return out[earlier].name == name; }))
+                        [&](std::uint32_t earlier) { return out[earlier].name == name; }))
           return;
-        unmatched.push_back(out.size());
+        unmatched.push_back(static_cast<std::uint32_t>(out.size()));
         out.push_back({.line = line_number, .kind = FindingKind::kUnmatchedMacro, .name = name});
       });
 }
 
 void check_lines(const PhraseDatabase& db, const CategoryGraph& graph, Findings& out) {
-  std::vector<std::size_t> unmatched;  // the findings of macros naming no category
+  std::vector<std::uint32_t> unmatched;  // the findings of macros naming no category
   for (std::size_t c = 0; c < db.categories.size(); ++c) {
     const Category& category = db.categories[c];
     for (std::size_t k = 0; k < category.lines.size(); ++k) {
@@ -63,7 +63,7 @@ void check_lines(const PhraseDatabase& db, const CategoryGraph& graph, Findings&
   }
   std::vector<std::string_view> names;
   names.reserve(unmatched.size());
-  for (std::size_t finding : unmatched) names.push_back(out[finding].name);
+  for (std::uint32_t finding : unmatched) names.push_back(out[finding].name);
   const std::vector<const Category*> nearest = NearestNames(db).nearest(names);
   for (std::size_t i = 0; i < unmatched.size(); ++i)
     if (nearest[i] != nullptr)

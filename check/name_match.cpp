@@ -5,8 +5,9 @@
 #include <bit>
 #include <cstddef>
 #include <cstdlib>
-#include <numeric>
+#include <iterator>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "text/ascii_case.h"
@@ -69,10 +70,8 @@ bool loosely_equal(std::string_view a, std::string_view b) {
   }
 }
 
-std::string folded(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) c = fold_letter(c);
-  return out;
+void append_folded(std::string& out, std::string_view name) {
+  std::transform(name.begin(), name.end(), std::back_inserter(out), fold_letter);
 }
 
 // A hash of a folded form as a polynomial in an odd number, so that the hash of a form with characters
@@ -128,8 +127,8 @@ struct ByLeadingCharacters {
   std::array<std::vector<std::uint32_t>, kMaxEdits + 1> begin;
   std::array<std::vector<std::uint32_t>, kMaxEdits + 1> number;
 
-  template <class Text>
-  ByLeadingCharacters(std::span<const std::uint32_t> numbers, Text text) {
+  template <class Numbers, class Text>
+  ByLeadingCharacters(const Numbers& numbers, Text text) {
     for (std::size_t p = 0; p <= kMaxEdits; ++p) {
       auto character = [&](std::uint32_t n) { return static_cast<unsigned char>(fold_letter(text(n)[p])); };
       begin[p].assign(257, 0);
@@ -191,17 +190,17 @@ int bounded_distance(std::string_view folded_a, std::string_view folded_b, int l
 }
 
 // Fills index with the numbers emit_all gives, by their hashes: emit_all(emit) calls emit(hash, number)
-// for every entry. The entries are gathered first, so that the table is sized once and each hash is
-// computed once; the index's memory is kept from one fill to the next.
+// for every entry. The entries are gathered in added first, so that the table is sized once (a third
+// to two thirds full) and each hash is computed once; index and added keep their memory for the next fill.
 template <class Index, class EmitAll>
-void fill_index(Index& index, EmitAll emit_all) {
-  index.added.clear();
+void fill_index(Index& index, std::vector<std::uint64_t>& added, EmitAll emit_all) {
+  added.clear();
   emit_all([&](std::uint32_t hash, std::uint32_t n) {
-    index.added.push_back(std::uint64_t{hash} << 32 | (std::uint64_t{n} + 1));
+    added.push_back(std::uint64_t{hash} << 32 | (std::uint64_t{n} + 1));
   });
-  index.slots.assign(std::bit_ceil(2 * index.added.size() + 2), 0);
+  index.slots.assign(std::bit_ceil(added.size() + added.size() / 2 + 1), 0);
   const std::size_t mask = index.slots.size() - 1;
-  for (const std::uint64_t entry : index.added) {
+  for (const std::uint64_t entry : added) {
     std::size_t at = (entry >> 32) & mask;
     while (index.slots[at] != 0) at = (at + 1) & mask;
     index.slots[at] = entry;
@@ -235,18 +234,21 @@ struct NearestNames::Question {
   std::uint32_t slot;      // in the answers
   std::uint32_t at;        // of the folded name in the questions' text
   std::uint32_t best = 0;  // the place of the nearest name so far
-  std::uint8_t size;       // a macro name is shorter than a phrase line
+  std::uint8_t size;       // at most kMaxName + kMaxEdits: longer ones are not asked
+  std::uint8_t first;      // its first character, folded
   std::int8_t edits;
   std::int8_t best_distance;
 };
 
 void NearestNames::consider(Question& question, std::string_view wanted, std::vector<std::uint32_t>& found) {
   // A name shares many forms with a near one: each is measured once.
-  std::sort(found.begin(), found.end());
-  found.erase(std::unique(found.begin(), found.end()), found.end());
-  for (std::uint32_t place : found) __builtin_prefetch(folded_[place].data());
+  if (found.size() > 1) {
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+  }
+  for (std::uint32_t place : found) __builtin_prefetch(folded(place).data());
   for (std::uint32_t place : found) {
-    const int d = bounded_distance(wanted, folded_[place], std::min(question.edits, question.best_distance));
+    const int d = bounded_distance(wanted, folded(place), std::min(question.edits, question.best_distance));
     if (d < question.best_distance ||
         (d == question.best_distance && d <= question.edits && category_[place] < category_[question.best])) {
       question.best_distance = static_cast<std::int8_t>(d);
@@ -257,7 +259,8 @@ void NearestNames::consider(Question& question, std::string_view wanted, std::ve
 }
 
 void NearestNames::index_names() {
-  fill_index(loose_, [&](auto emit) {
+  std::vector<std::uint64_t> added;
+  fill_index(loose_, added, [&](auto emit) {
     for (std::size_t c = 0; c < db_.categories.size(); ++c)
       emit(loose_hash(db_.categories[c].name), static_cast<std::uint32_t>(c));
   });
@@ -275,22 +278,18 @@ void NearestNames::index_names() {
     by_slice[std::min(name.size(), kLongSlice)].push_back(c);
     folded_size += name.size();
   }
-  folded_text_.reserve(folded_size);
+  folded_text_.resize(folded_size);
   slice_begin_.assign(1, 0);
+  folded_at_.assign(1, 0);
   for (const std::vector<std::uint32_t>& slice : by_slice) {
     for (std::uint32_t c : slice) {
+      const std::string_view name = db_.categories[c].name;
       category_.push_back(c);
-      for (char letter : db_.categories[c].name) folded_text_ += fold_letter(letter);
+      std::transform(name.begin(), name.end(), folded_text_.begin() + folded_at_.back(), fold_letter);
+      folded_at_.push_back(folded_at_.back() + static_cast<std::uint32_t>(name.size()));
     }
     slice_begin_.push_back(static_cast<std::uint32_t>(category_.size()));
   }
-  std::size_t at = 0;
-  for (std::uint32_t c : category_) {
-    folded_.push_back(std::string_view(folded_text_).substr(at, db_.categories[c].name.size()));
-    at += folded_.back().size();
-  }
-  places_.resize(category_.size());
-  std::iota(places_.begin(), places_.end(), 0u);
   names_indexed_ = true;
 }
 
@@ -311,23 +310,24 @@ std::vector<const Category*> NearestNames::nearest(std::span<const std::string_v
     questions.push_back({.slot = static_cast<std::uint32_t>(q),
                          .at = static_cast<std::uint32_t>(text.size()),
                          .size = static_cast<std::uint8_t>(name.size()),
+                         .first = static_cast<std::uint8_t>(fold_letter(name.front())),
                          .edits = static_cast<std::int8_t>(edits),
                          .best_distance = static_cast<std::int8_t>(edits + 1)});
-    text += folded(name);
+    append_folded(text, name);
   }
   if (questions.empty()) return answers;
   // In the order the index is built, by length and first character, so that the questions of one part
   // of it lie together in memory.
-  std::stable_sort(questions.begin(), questions.end(), [&](const Question& a, const Question& b) {
-    return a.size != b.size ? a.size < b.size : text[a.at] < text[b.at];
+  std::sort(questions.begin(), questions.end(), [&](const Question& a, const Question& b) {
+    return std::tuple(a.size, a.first, a.slot) < std::tuple(b.size, b.first, b.slot);
   });
-  std::string in_order;
+  std::string in_order;  // takes the place of text
   in_order.reserve(text.size());
   for (Question& question : questions) {
     in_order.append(text, question.at, question.size);
     question.at = static_cast<std::uint32_t>(in_order.size() - question.size);
   }
-  text.swap(in_order);
+  text = std::move(in_order);
   auto wanted = [&](const Question& question) {
     return std::string_view(text).substr(question.at, question.size);
   };
@@ -337,22 +337,23 @@ std::vector<const Category*> NearestNames::nearest(std::span<const std::string_v
     if (questions[q].size < asked.size()) asked[questions[q].size].push_back(q);
   std::vector<ByLeadingCharacters> names_by_start, questions_by_start;
   for (std::size_t length = 0; length <= kLongestForm; ++length) {
-    names_by_start.emplace_back(length <= kShortName ? slice(length) : std::span<const std::uint32_t>{},
-                                [&](std::uint32_t place) { return folded_[place]; });
+    names_by_start.emplace_back(length <= kShortName ? slice(length) : Places(),
+                                [&](std::uint32_t place) { return folded(place); });
     questions_by_start.emplace_back(asked[length], [&](std::uint32_t q) { return wanted(questions[q]); });
   }
 
   // A short name within the edits shares a form with each of them left out, or fewer. The forms of one
   // length and one first character at a time are indexed, so that the index stays in the cache. A
   // question of one edit may meet a form with two left out there: measuring turns it down.
+  std::vector<std::uint64_t> added;
   HashIndex forms;
   auto index_forms = [&](std::size_t length, int most, unsigned char first) {
-    fill_index(forms, [&](auto emit) {
+    fill_index(forms, added, [&](auto emit) {
       for (int left_out = 0; left_out <= most; ++left_out)
         for (std::size_t kept = 0; kept <= static_cast<std::size_t>(left_out); ++kept)
           for (std::uint32_t place :
                names_by_start[length + static_cast<std::size_t>(left_out)].with(kept, first))
-            for_each_deletion(folded_[place], left_out, kept, [&](std::uint32_t hash) { emit(hash, place); });
+            for_each_deletion(folded(place), left_out, kept, [&](std::uint32_t hash) { emit(hash, place); });
     });
   };
   std::vector<std::uint32_t> hashes, found;
@@ -388,9 +389,9 @@ std::vector<const Category*> NearestNames::nearest(std::span<const std::string_v
 
   // A long name within the edits has a third that stands in wanted as it is, moved by at most the edits.
   HashIndex long_thirds;
-  fill_index(long_thirds, [&](auto emit) {
+  fill_index(long_thirds, added, [&](auto emit) {
     for (std::uint32_t place : slice(kLongSlice)) {
-      const std::string_view name = folded_[place];
+      const std::string_view name = folded(place);
       for (int part = 0; part < 3; ++part)
         emit(third_hash(name.size(), part,
                         name.substr(third_start(name.size(), part), third_length(name.size(), part))),
@@ -423,9 +424,12 @@ std::vector<const Category*> NearestNames::nearest(std::span<const std::string_v
   return answers;
 }
 
-std::span<const std::uint32_t> NearestNames::slice(std::size_t s) const {
-  return std::span<const std::uint32_t>(places_).subspan(slice_begin_[s],
-                                                         slice_begin_[s + 1] - slice_begin_[s]);
+std::string_view NearestNames::folded(std::uint32_t place) const {
+  return std::string_view(folded_text_).substr(folded_at_[place], folded_at_[place + 1] - folded_at_[place]);
+}
+
+NearestNames::Places NearestNames::slice(std::size_t s) const {
+  return {slice_begin_[s], slice_begin_[s + 1]};
 }
 
 const Category* NearestNames::nearest(std::string_view name) {

@@ -27,11 +27,10 @@ class NearestNames {
   const Category* nearest(std::string_view name);
 
  private:
-  // Numbers by a 32-bit hash of a key, in open addressing at most half full: a slot holds the hash above
-  // the number plus one, 0 when empty.
+  // Numbers by a 32-bit hash of a key, in open addressing at most two thirds full: a slot holds the hash
+  // above the number plus one, 0 when empty.
   struct HashIndex {
     std::vector<std::uint64_t> slots;
-    std::vector<std::uint64_t> added;  // what the last fill added
   };
   struct Question;
 
@@ -48,11 +47,32 @@ class NearestNames {
   // name is known by its place here.
   std::vector<std::uint32_t> slice_begin_;  // per slice, its first place, and the number of places
   std::vector<std::uint32_t> category_;     // per place
-  std::vector<std::string_view> folded_;    // per place, into folded_text_
   std::string folded_text_;
-  std::vector<std::uint32_t> places_;  // 0, 1, 2...: a slice's places are a part of it
+  std::vector<std::uint32_t> folded_at_;  // per place, where its name starts in folded_text_, and the end
+  // The folded name at place.
+  std::string_view folded(std::uint32_t place) const;
   // The places of slice s.
-  std::span<const std::uint32_t> slice(std::size_t s) const;
+  // Places first, first + 1, ... before last. (Not a std::views::iota: clang 14 cannot build
+  // libstdc++ 12's ranges, and the fuzz targets are built with clang.)
+  struct Places {
+    struct Iterator {
+      std::uint32_t place;
+      std::uint32_t operator*() const { return place; }
+      Iterator& operator++() {
+        ++place;
+        return *this;
+      }
+      bool operator==(const Iterator&) const = default;
+    };
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    Iterator begin() const { return {first}; }
+    Iterator end() const { return {last}; }
+    bool empty() const { return first == last; }
+    std::uint32_t front() const { return first; }
+    std::size_t size() const { return last - first; }
+  };
+  Places slice(std::size_t s) const;
 };
 
 }  // namespace velmora
