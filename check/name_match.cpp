@@ -88,20 +88,24 @@ std::uint32_t mixed(std::uint32_t hash) {
   return hash ^ (hash >> 16);
 }
 
-// Calls emit with the hash of every form of name (at most kLongestForm characters) with `left_out` (at
-// most two) characters left out, all of those before first_kept among them and first_kept not: the forms
-// that begin with name's character at first_kept (at most left_out).
+constexpr std::array<std::uint32_t, kLongestForm + 1> kFormPowers = [] {
+  std::array<std::uint32_t, kLongestForm + 1> powers{1};
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * kFormBase;
+  return powers;
+}();
+
+// Calls emit with the hash of every form of a folded name (at most kLongestForm characters) with
+// `left_out` (at most two) characters left out, all of those before first_kept among them and first_kept
+// not: the forms that begin with name's character at first_kept (at most left_out).
 template <class Emit>
 void for_each_deletion(std::string_view name, int left_out, std::size_t first_kept, Emit emit) {
   const std::size_t n = name.size();
   if (first_kept >= n) return;
-  std::uint32_t prefix[kLongestForm + 1], power[kLongestForm + 1];
+  const std::array<std::uint32_t, kLongestForm + 1>& power = kFormPowers;
+  std::uint32_t prefix[kLongestForm + 1];
   prefix[0] = 0;
-  power[0] = 1;
-  for (std::size_t i = 0; i < n; ++i) {
-    prefix[i + 1] = prefix[i] * kFormBase + static_cast<unsigned char>(fold_letter(name[i])) + 1u;
-    power[i + 1] = power[i] * kFormBase;
-  }
+  for (std::size_t i = 0; i < n; ++i)
+    prefix[i + 1] = prefix[i] * kFormBase + static_cast<unsigned char>(name[i]) + 1u;
   // The hash of name[from, to).
   auto piece = [&](std::size_t from, std::size_t to) { return prefix[to] - prefix[from] * power[to - from]; };
   auto without = [&](std::size_t i) { return mixed(prefix[i] * power[n - 1 - i] + piece(i + 1, n)); };
