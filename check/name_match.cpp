@@ -299,6 +299,7 @@ void NearestNames::index_names() {
 
 std::vector<const Category*> NearestNames::nearest(std::span<const std::string_view> names) {
   std::vector<const Category*> answers(names.size(), nullptr);
+  if (names.empty()) return answers;  // a clean file asks nothing: no index
   if (!names_indexed_) index_names();
   std::string text;  // the folded names asked about by edit distance, one after another
   std::vector<Question> questions;
