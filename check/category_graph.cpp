@@ -7,13 +7,10 @@
 
 namespace velmora {
 
-int category_index(const PhraseDatabase& db, const Category* category) {
-  if (category == nullptr) return kNoCategory;
-  return static_cast<int>(category - db.categories.data());
-}
-
 CategoryGraph build_category_graph(const PhraseDatabase& db) {
   CategoryGraph graph;
+  const NameTable names(db.categories);
+  graph.first_of_name = names.first_of_names();
   graph.line_begin.reserve(db.categories.size() + 1);
   graph.line_begin.push_back(0);
   for (const Category& category : db.categories)
@@ -33,9 +30,7 @@ CategoryGraph build_category_graph(const PhraseDatabase& db) {
             text_length += static_cast<std::uint32_t>(text.size());
             unclosed |= text.front() == '@';
           },
-          [&](std::string_view name) {
-            graph.targets.push_back(category_index(db, find_category(db, name)));
-          });
+          [&](std::string_view name) { graph.targets.push_back(names.find(name)); });
       graph.text_length.push_back(text_length);
       graph.unclosed.push_back(unclosed);
       graph.target_begin.push_back(static_cast<std::uint32_t>(graph.targets.size()));

@@ -6,11 +6,10 @@
 #include <span>
 #include <vector>
 
+#include "check/name_table.h"
 #include "phrases/phrase_database.h"
 
 namespace velmora {
-
-inline constexpr int kNoCategory = -1;
 
 // Every line of the database numbered in file order, in flat arrays so that a graph costs a few bytes
 // per line and macro: category c's lines are line_begin[c] to line_begin[c + 1] - 1.
@@ -20,6 +19,7 @@ struct CategoryGraph {
   std::vector<std::uint32_t> text_length;   // per line: characters copied as they stand
   std::vector<bool> unclosed;               // per line: its last "@" has no closing "@"
   std::vector<int> targets;                 // per macro met, the category lookup gives, or kNoCategory
+  std::vector<int> first_of_name;           // per category, the first of its name (itself unless hidden)
 
   std::size_t categories() const { return line_begin.size() - 1; }
   std::size_t lines_of(std::size_t c) const { return line_begin[c + 1] - line_begin[c]; }
@@ -43,9 +43,6 @@ struct Edges {
 
 // The categories a category's lines lead to that have lines of their own, each once.
 Edges category_edges(const CategoryGraph& graph);
-
-// The index of a category of db, or kNoCategory for nullptr.
-int category_index(const PhraseDatabase& db, const Category* category);
 
 // The file line of the category's line k (its header's when the loader kept none).
 int phrase_line_number(const Category& category, std::size_t k);

@@ -11,6 +11,7 @@
 #include "console/standard_output.h"
 #include "phrases/loader.h"
 #include "text/quote.h"
+#include "text/text_format.h"
 
 namespace velmora {
 namespace {
@@ -110,6 +111,26 @@ std::string refusal_line(const LoadError& error, const Charset& charset) {
   return line + ": error: " + charset.from_utf8(error.what);
 }
 
+// "FILE:LINE: warning: what" for each finding. The findings quote data as glyphs, so no byte of data acts
+// as a control code. Written in pieces of about kReportPiece bytes, each made in one string.
+void write_findings(std::ostream& out, const std::string& file, const Findings& found,
+                    const PhraseDatabase& db, const Charset& charset) {
+  constexpr std::size_t kReportPiece = 1 << 16;
+  std::string piece, text;
+  for (const Finding& finding : found) {
+    text.clear();
+    append_finding_text(text, finding, db);
+    append_format(piece, "%s:%d: warning: ", {file, finding.line});
+    append_output_text(piece, text, charset);
+    piece += '\n';
+    if (piece.size() >= kReportPiece) {
+      out << piece;
+      piece.clear();
+    }
+  }
+  out << piece;
+}
+
 int check_file(const std::string& file, const CheckOptions& options, std::ostream& out, std::ostream& err,
                Random& random, const Charset& charset) {
   SilentStreams quiet;
@@ -121,15 +142,13 @@ int check_file(const std::string& file, const CheckOptions& options, std::ostrea
     err << refusal_line(error, charset) << '\n';
     return kCheckFailed;
   }
-  const Diagnostics found = check_database(*db);
+  const Findings found = check_database(*db);
   if (options.dot) {
     write_dot(out, *db);
     return found.empty() ? kCheckClean : kCheckWarnings;
   }
-  // Findings quote data as glyphs, so no byte of data acts as a control code.
   const std::string name = quote_name(file);
-  for (const Diagnostic& d : found)
-    out << name << ':' << d.line << ": warning: " << output_text(d.text, charset) << '\n';
+  write_findings(out, name, found, *db, charset);
   if (options.samples > 0) write_samples(out, name, *db, options.samples, random, charset);
   return found.empty() ? kCheckClean : kCheckWarnings;
 }

@@ -27,10 +27,10 @@ bool looks_like_comment(std::string_view line) {
   return first != 0 && first != std::string_view::npos && line[first] == ';';
 }
 
-// The line's macros whose targets are kNoCategory, each name once, as findings whose text waits for the
-// name probably meant: the names of a whole file are looked up at once.
+// The line's macros whose targets are kNoCategory, each name once, as findings that wait for the name
+// probably meant: the names of a whole file are looked up at once.
 void report_unmatched(std::string_view line, std::span<const int> targets, int line_number,
-                      std::vector<std::pair<std::size_t, std::string_view>>& unmatched, Diagnostics& out) {
+                      std::vector<std::uint32_t>& unmatched, Findings& out) {
   const std::size_t first = unmatched.size();
   std::size_t macro = 0;
   walk_macros(
@@ -38,15 +38,15 @@ void report_unmatched(std::string_view line, std::span<const int> targets, int l
       [&](std::string_view name) {
         if (targets[macro++] != kNoCategory) return;
         if (std::any_of(unmatched.begin() + static_cast<std::ptrdiff_t>(first), unmatched.end(),
-                        [&](const auto& earlier) { return earlier.second == name; }))
+                        [&](std::uint32_t earlier) { return out[earlier].name == name; }))
           return;
-        unmatched.emplace_back(out.size(), name);
-        out.push_back({line_number, {}});
+        unmatched.push_back(static_cast<std::uint32_t>(out.size()));
+        out.push_back({.line = line_number, .kind = FindingKind::kUnmatchedMacro, .name = name});
       });
 }
 
-void check_lines(const PhraseDatabase& db, const CategoryGraph& graph, Diagnostics& out) {
-  std::vector<std::pair<std::size_t, std::string_view>> unmatched;  // finding, macro name
+void check_lines(const PhraseDatabase& db, const CategoryGraph& graph, Findings& out) {
+  std::vector<std::uint32_t> unmatched;  // the findings of macros naming no category
   for (std::size_t c = 0; c < db.categories.size(); ++c) {
     const Category& category = db.categories[c];
     for (std::size_t k = 0; k < category.lines.size(); ++k) {
@@ -54,25 +54,20 @@ void check_lines(const PhraseDatabase& db, const CategoryGraph& graph, Diagnosti
       const std::size_t l = graph.line_begin[c] + k;
       const int line_number = phrase_line_number(category, k);
       if (looks_like_comment(line))
-        out.push_back(
-            {line_number, "line begins with a space before \";\": it is a phrase line, not a comment"});
+        out.push_back({.line = line_number, .kind = FindingKind::kCommentLookAlike});
       const std::span<const int> targets = graph.targets_of(l);
       if (std::find(targets.begin(), targets.end(), kNoCategory) != targets.end())
         report_unmatched(line, targets, line_number, unmatched, out);
-      if (graph.unclosed[l]) out.push_back({line_number, "\"@\" with no closing \"@\""});
+      if (graph.unclosed[l]) out.push_back({.line = line_number, .kind = FindingKind::kUnclosedMacro});
     }
   }
   std::vector<std::string_view> names;
   names.reserve(unmatched.size());
-  for (const auto& [finding, name] : unmatched) names.push_back(name);
+  for (std::uint32_t finding : unmatched) names.push_back(out[finding].name);
   const std::vector<const Category*> nearest = NearestNames(db).nearest(names);
-  for (std::size_t i = 0; i < unmatched.size(); ++i) {
-    const std::string_view name = unmatched[i].second;
-    out[unmatched[i].first].text =
-        nearest[i] == nullptr
-            ? format_text("macro \"@%s@\" names no category", {name})
-            : format_text("macro \"@%s@\" names no category; did you mean \"%s\"?", {name, nearest[i]->name});
-  }
+  for (std::size_t i = 0; i < unmatched.size(); ++i)
+    if (nearest[i] != nullptr)
+      out[unmatched[i]].category = static_cast<int>(nearest[i] - db.categories.data());
 }
 
 // Findings about whole categories: never reached, endless, or named by a macro but empty.
@@ -120,11 +115,14 @@ std::vector<bool> can_end(const CategoryGraph& graph) {
         waiter_line[--waiter_begin[static_cast<std::size_t>(t)]] = l;
         ++waiting[l];
       }
+  std::vector<std::uint32_t> category_of_line(lines);
+  for (std::uint32_t c = 0; c < n; ++c)
+    std::fill(category_of_line.begin() + graph.line_begin[c],
+              category_of_line.begin() + graph.line_begin[c + 1], c);
   std::vector<bool> ends(n, false);
   std::vector<std::size_t> todo;
   auto mark_line_ended = [&](std::uint32_t l) {
-    const auto c = static_cast<std::size_t>(
-        std::upper_bound(graph.line_begin.begin(), graph.line_begin.end(), l) - graph.line_begin.begin() - 1);
+    const std::size_t c = category_of_line[l];
     if (ends[c]) return;
     ends[c] = true;
     todo.push_back(c);
@@ -161,25 +159,22 @@ std::vector<bool> endless_cycles(const CategoryGraph& graph) {
   return endless;
 }
 
-void check_categories(const PhraseDatabase& db, const CategoryGraph& graph, Diagnostics& out) {
-  const CategoryFlaws flaws = category_flaws(db, graph);
+void check_categories(const PhraseDatabase& db, const CategoryGraph& graph, Findings& out) {
+  const CategoryFlaws flaws = category_flaws(graph);
   for (std::size_t c = 0; c < db.categories.size(); ++c) {
-    const Category& category = db.categories[c];
-    const int line = category.header_line;
+    const int line = db.categories[c].header_line;
+    const int category = static_cast<int>(c);
     if (flaws.hidden[c]) {
+      const int first_header = db.categories[static_cast<std::size_t>(graph.first_of_name[c])].header_line;
       out.push_back(
-          {line, format_text("category \"%s\" is never reached: the one at line %d has the same name",
-                             {category.name, find_category(db, category.name)->header_line})});
+          {.line = line, .kind = FindingKind::kHiddenCategory, .category = category, .number = first_header});
     } else if (flaws.unreached[c]) {
-      out.push_back(
-          {line, format_text("category \"%s\" is not reached from any level template", {category.name})});
+      out.push_back({.line = line, .kind = FindingKind::kUnreachedCategory, .category = category});
     }
     if (flaws.endless[c])
-      out.push_back(
-          {line, format_text("category \"%s\" can only expand into itself without end", {category.name})});
+      out.push_back({.line = line, .kind = FindingKind::kEndlessCategory, .category = category});
     if (flaws.empty_but_named[c])
-      out.push_back({line, format_text("category \"%s\" has no lines, so the macros naming it give nothing",
-                                       {category.name})});
+      out.push_back({.line = line, .kind = FindingKind::kEmptyNamedCategory, .category = category});
   }
 }
 
@@ -356,7 +351,7 @@ int as_int(std::uint64_t n) {
 // own cycle) can already do so alone: the longest length is computed under the expansion's nesting
 // bound where that is exact, else the longest of kLengthSamples drawn expansions (a fixed seed, so a
 // file always gets the same report).
-void check_expansion_lengths(const PhraseDatabase& db, const CategoryGraph& graph, Diagnostics& out) {
+void check_expansion_lengths(const PhraseDatabase& db, const CategoryGraph& graph, Findings& out) {
   const Components components = strongly_connected_components(category_edges(graph));
   LongestTable table(graph, components);
   for (std::size_t c = 0; c < graph.categories(); ++c) {
@@ -375,21 +370,20 @@ void check_expansion_lengths(const PhraseDatabase& db, const CategoryGraph& grap
       if (a_part_is_too_long) continue;
       const int line = phrase_line_number(category, k);
       if (longest.macros <= static_cast<std::uint64_t>(kMaxMacros)) {
-        out.push_back({line, format_text("expansion can reach %d characters; a message holds %d",
-                                         {as_int(longest.length), static_cast<int>(kMaxMessage)})});
+        out.push_back(
+            {.line = line, .kind = FindingKind::kExpansionTooLong, .number = as_int(longest.length)});
         continue;
       }
       const std::uint64_t sampled = longest_sampled(graph, l, depth);
       if (sampled > kMaxMessage)
-        out.push_back({line, format_text("expansion reached %d characters in %d samples; a message holds %d",
-                                         {as_int(sampled), kLengthSamples, static_cast<int>(kMaxMessage)})});
+        out.push_back({.line = line, .kind = FindingKind::kSampledTooLong, .number = as_int(sampled)});
     }
   }
 }
 
 }  // namespace
 
-CategoryFlaws category_flaws(const PhraseDatabase& db, const CategoryGraph& graph) {
+CategoryFlaws category_flaws(const CategoryGraph& graph) {
   const std::size_t n = graph.categories();
   CategoryFlaws flaws;
   flaws.hidden.assign(n, false);
@@ -401,22 +395,64 @@ CategoryFlaws category_flaws(const PhraseDatabase& db, const CategoryGraph& grap
     if (target != kNoCategory && graph.lines_of(static_cast<std::size_t>(target)) == 0)
       flaws.empty_but_named[static_cast<std::size_t>(target)] = true;
   for (std::size_t c = 0; c < n; ++c) {
-    flaws.hidden[c] = find_category(db, db.categories[c].name) != &db.categories[c];
+    flaws.hidden[c] = graph.first_of_name[c] != static_cast<int>(c);
     // The templates' category is where expansion starts, reached or not; a hidden one is reported so.
     if (c == 0 || flaws.hidden[c]) flaws.unreached[c] = false;
   }
   return flaws;
 }
 
-Diagnostics check_database(const PhraseDatabase& db) {
-  Diagnostics found;
+Findings check_database(const PhraseDatabase& db) {
+  Findings found;
   const CategoryGraph graph = build_category_graph(db);
   check_lines(db, graph, found);
   check_categories(db, graph, found);
   check_expansion_lengths(db, graph, found);
   std::stable_sort(found.begin(), found.end(),
-                   [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+                   [](const Finding& a, const Finding& b) { return a.line < b.line; });
   return found;
+}
+
+void append_finding_text(std::string& out, const Finding& finding, const PhraseDatabase& db) {
+  const std::string_view category = finding.category == kNoCategory
+                                        ? std::string_view()
+                                        : db.categories[static_cast<std::size_t>(finding.category)].name;
+  switch (finding.kind) {
+    case FindingKind::kCommentLookAlike:
+      append_format(out, "line begins with a space before \";\": it is a phrase line, not a comment", {});
+      break;
+    case FindingKind::kUnmatchedMacro:
+      if (finding.category == kNoCategory)
+        append_format(out, "macro \"@%s@\" names no category", {finding.name});
+      else
+        append_format(out, "macro \"@%s@\" names no category; did you mean \"%s\"?",
+                      {finding.name, category});
+      break;
+    case FindingKind::kUnclosedMacro:
+      append_format(out, "\"@\" with no closing \"@\"", {});
+      break;
+    case FindingKind::kHiddenCategory:
+      append_format(out, "category \"%s\" is never reached: the one at line %d has the same name",
+                    {category, finding.number});
+      break;
+    case FindingKind::kUnreachedCategory:
+      append_format(out, "category \"%s\" is not reached from any level template", {category});
+      break;
+    case FindingKind::kEndlessCategory:
+      append_format(out, "category \"%s\" can only expand into itself without end", {category});
+      break;
+    case FindingKind::kEmptyNamedCategory:
+      append_format(out, "category \"%s\" has no lines, so the macros naming it give nothing", {category});
+      break;
+    case FindingKind::kExpansionTooLong:
+      append_format(out, "expansion can reach %d characters; a message holds %d",
+                    {finding.number, static_cast<int>(kMaxMessage)});
+      break;
+    case FindingKind::kSampledTooLong:
+      append_format(out, "expansion reached %d characters in %d samples; a message holds %d",
+                    {finding.number, kLengthSamples, static_cast<int>(kMaxMessage)});
+      break;
+  }
 }
 
 }  // namespace velmora

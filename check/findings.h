@@ -1,7 +1,9 @@
-// What the checker finds in a loaded phrase database: the file line of each finding and its text.
+// What the checker finds in a loaded phrase database: the file line of each finding and what it says.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "check/category_graph.h"
@@ -9,13 +11,28 @@
 
 namespace velmora {
 
-struct Diagnostic {
-  int line = 0;
-  std::string text;  // code page 437, as the data it quotes
-  bool operator==(const Diagnostic&) const = default;
+enum class FindingKind : std::uint8_t {
+  kCommentLookAlike,    // a phrase line that reads as a comment
+  kUnmatchedMacro,      // name: the macro's; category: the one probably meant, or kNoCategory
+  kUnclosedMacro,       // an "@" with no closing "@"
+  kHiddenCategory,      // category; number: the header line of the first of its name
+  kUnreachedCategory,   // category
+  kEndlessCategory,     // category
+  kEmptyNamedCategory,  // category
+  kExpansionTooLong,    // number: the characters of the longest expansion
+  kSampledTooLong,      // number: the characters of the longest expansion drawn
 };
 
-using Diagnostics = std::vector<Diagnostic>;
+// What a finding is about, kept small: its words are made only when the report is written.
+struct Finding {
+  int line = 0;
+  FindingKind kind{};
+  int category = kNoCategory;
+  int number = 0;
+  std::string_view name = {};  // into the database's text
+};
+
+using Findings = std::vector<Finding>;
 
 // What the warnings say of each category, one flag per category.
 struct CategoryFlaws {
@@ -25,9 +42,12 @@ struct CategoryFlaws {
   std::vector<bool> empty_but_named;  // a macro names it but it has no lines
 };
 
-CategoryFlaws category_flaws(const PhraseDatabase& db, const CategoryGraph& graph);
+CategoryFlaws category_flaws(const CategoryGraph& graph);
 
 // Everything found in db, in file line order.
-Diagnostics check_database(const PhraseDatabase& db);
+Findings check_database(const PhraseDatabase& db);
+
+// Appends what the finding says: code page 437, as the data it quotes.
+void append_finding_text(std::string& out, const Finding& finding, const PhraseDatabase& db);
 
 }  // namespace velmora

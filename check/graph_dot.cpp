@@ -41,7 +41,7 @@ std::string lines_label(std::size_t lines) {
 
 void write_dot(std::ostream& out, const PhraseDatabase& db) {
   const CategoryGraph graph = build_category_graph(db);
-  const CategoryFlaws flaws = category_flaws(db, graph);
+  const CategoryFlaws flaws = category_flaws(graph);
   out << "digraph phrases {\n  rankdir=LR;\n  node [shape=box];\n";
 
   const std::size_t templates =

@@ -5,7 +5,9 @@
 #include <bit>
 #include <cstddef>
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "text/ascii_case.h"
@@ -40,6 +42,9 @@ char fold_letter(char c) {
 // Names up to this long are indexed by every form with up to two characters left out (at most 137
 // forms); longer ones by their thirds, of which one is untouched by any two edits.
 constexpr std::size_t kShortName = 16;
+// The names that can be suggested are kept in slices: one for each short length, then the long ones.
+constexpr std::size_t kLongSlice = kShortName + 1;
+constexpr std::size_t kSlices = kLongSlice + 1;
 constexpr int kMaxEdits = 2;
 constexpr int kMaxName = 79;  // the loader's bound on a category name
 
@@ -65,10 +70,8 @@ bool loosely_equal(std::string_view a, std::string_view b) {
   }
 }
 
-std::string folded(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) c = fold_letter(c);
-  return out;
+void append_folded(std::string& out, std::string_view name) {
+  std::transform(name.begin(), name.end(), std::back_inserter(out), fold_letter);
 }
 
 // A hash of a folded form as a polynomial in an odd number, so that the hash of a form with characters
@@ -85,20 +88,24 @@ std::uint32_t mixed(std::uint32_t hash) {
   return hash ^ (hash >> 16);
 }
 
-// Calls emit with the hash of every form of name (at most kLongestForm characters) with `left_out` (at
-// most two) characters left out, all of those before first_kept among them and first_kept not: the forms
-// that begin with name's character at first_kept (at most left_out).
+constexpr std::array<std::uint32_t, kLongestForm + 1> kFormPowers = [] {
+  std::array<std::uint32_t, kLongestForm + 1> powers{1};
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * kFormBase;
+  return powers;
+}();
+
+// Calls emit with the hash of every form of a folded name (at most kLongestForm characters) with
+// `left_out` (at most two) characters left out, all of those before first_kept among them and first_kept
+// not: the forms that begin with name's character at first_kept (at most left_out).
 template <class Emit>
 void for_each_deletion(std::string_view name, int left_out, std::size_t first_kept, Emit emit) {
   const std::size_t n = name.size();
   if (first_kept >= n) return;
-  std::uint32_t prefix[kLongestForm + 1], power[kLongestForm + 1];
+  const std::array<std::uint32_t, kLongestForm + 1>& power = kFormPowers;
+  std::uint32_t prefix[kLongestForm + 1];
   prefix[0] = 0;
-  power[0] = 1;
-  for (std::size_t i = 0; i < n; ++i) {
-    prefix[i + 1] = prefix[i] * kFormBase + static_cast<unsigned char>(fold_letter(name[i])) + 1u;
-    power[i + 1] = power[i] * kFormBase;
-  }
+  for (std::size_t i = 0; i < n; ++i)
+    prefix[i + 1] = prefix[i] * kFormBase + static_cast<unsigned char>(name[i]) + 1u;
   // The hash of name[from, to).
   auto piece = [&](std::size_t from, std::size_t to) { return prefix[to] - prefix[from] * power[to - from]; };
   auto without = [&](std::size_t i) { return mixed(prefix[i] * power[n - 1 - i] + piece(i + 1, n)); };
@@ -124,8 +131,8 @@ struct ByLeadingCharacters {
   std::array<std::vector<std::uint32_t>, kMaxEdits + 1> begin;
   std::array<std::vector<std::uint32_t>, kMaxEdits + 1> number;
 
-  template <class Text>
-  ByLeadingCharacters(const std::vector<std::uint32_t>& numbers, Text text) {
+  template <class Numbers, class Text>
+  ByLeadingCharacters(const Numbers& numbers, Text text) {
     for (std::size_t p = 0; p <= kMaxEdits; ++p) {
       auto character = [&](std::uint32_t n) { return static_cast<unsigned char>(fold_letter(text(n)[p])); };
       begin[p].assign(257, 0);
@@ -157,13 +164,13 @@ std::uint32_t third_hash(std::size_t length, int part, std::string_view text) {
   return hash;
 }
 
-// The edit distance of a folded name and a name if it is at most limit, else limit + 1: only the
-// cells within limit of the diagonal can hold a distance that small.
-int bounded_distance(std::string_view folded_a, std::string_view b, int limit) {
-  const auto la = static_cast<int>(folded_a.size()), lb = static_cast<int>(b.size());
+// The edit distance of two folded names if it is at most limit, else limit + 1: only the cells within
+// limit of the diagonal can hold a distance that small.
+int bounded_distance(std::string_view folded_a, std::string_view folded_b, int limit) {
+  const auto la = static_cast<int>(folded_a.size()), lb = static_cast<int>(folded_b.size());
   const int over = limit + 1;
   if (std::abs(la - lb) > limit) return over;
-  constexpr int kRow = kMaxName + 2 * kMaxEdits + 2;  // b is a category name
+  constexpr int kRow = kMaxName + 2 * kMaxEdits + 2;  // folded_b is a category name
   int rows[2][kRow];
   int* previous = rows[0];
   int* current = rows[1];
@@ -174,7 +181,7 @@ int bounded_distance(std::string_view folded_a, std::string_view b, int limit) {
     int row_best = current[from - 1];
     for (int j = from; j <= to; ++j) {
       const bool same =
-          folded_a[static_cast<std::size_t>(i - 1)] == fold_letter(b[static_cast<std::size_t>(j - 1)]);
+          folded_a[static_cast<std::size_t>(i - 1)] == folded_b[static_cast<std::size_t>(j - 1)];
       const int up = j <= i - 1 + limit ? previous[j] + 1 : over;
       current[j] = std::min({previous[j - 1] + (same ? 0 : 1), up, current[j - 1] + 1, over});
       row_best = std::min(row_best, current[j]);
@@ -186,166 +193,172 @@ int bounded_distance(std::string_view folded_a, std::string_view b, int limit) {
   return previous[lb];
 }
 
-// The hash's top byte: the bucket is chosen by its low bits, so this tells most other hashes apart.
-std::uint8_t check_byte(std::uint32_t hash) {
-  return static_cast<std::uint8_t>(hash >> 24);
-}
-
-// Fills buckets with the numbers emit_all gives, by their hashes: emit_all(emit) calls emit(hash,
-// number) for every entry. The entries are gathered first, so each hash is computed once.
-template <class Buckets, class EmitAll>
-void fill_buckets(Buckets& buckets_out, EmitAll emit_all) {
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> entries;
-  emit_all([&](std::uint32_t hash, std::uint32_t n) { entries.emplace_back(hash, n); });
-  std::vector<std::uint32_t>& begin = buckets_out.begin;
-  std::vector<std::uint32_t>& number = buckets_out.number;
-  std::vector<std::uint8_t>& check = buckets_out.check;
-  // About two entries a bucket: a probe reads a few numbers, and an entry costs about 7 bytes.
-  const std::size_t buckets = std::max<std::size_t>(1, std::bit_floor(entries.size()) / 2);
-  begin.assign(buckets + 1, 0);
-  for (const auto& [hash, n] : entries) ++begin[(hash & (buckets - 1)) + 1];
-  for (std::size_t b = 1; b <= buckets; ++b) begin[b] += begin[b - 1];
-  number.resize(entries.size());
-  check.resize(entries.size());
-  // Each bucket's start moves on as it fills, to where the next bucket starts; then all move back.
-  for (const auto& [hash, n] : entries) {
-    const std::uint32_t at = begin[hash & (buckets - 1)]++;
-    number[at] = n;
-    check[at] = check_byte(hash);
+// Fills index with the numbers emit_all gives, by their hashes: emit_all(emit) calls emit(hash, number)
+// for every entry. The entries are gathered in added first, so that the table is sized once (a third
+// to two thirds full) and each hash is computed once; index and added keep their memory for the next fill.
+template <class Index, class EmitAll>
+void fill_index(Index& index, std::vector<std::uint64_t>& added, EmitAll emit_all) {
+  added.clear();
+  emit_all([&](std::uint32_t hash, std::uint32_t n) {
+    added.push_back(std::uint64_t{hash} << 32 | (std::uint64_t{n} + 1));
+  });
+  index.slots.assign(std::bit_ceil(added.size() + added.size() / 2 + 1), 0);
+  const std::size_t mask = index.slots.size() - 1;
+  for (const std::uint64_t entry : added) {
+    std::size_t at = (entry >> 32) & mask;
+    while (index.slots[at] != 0) at = (at + 1) & mask;
+    index.slots[at] = entry;
   }
-  for (std::size_t b = buckets; b > 0; --b) begin[b] = begin[b - 1];
-  begin[0] = 0;
 }
 
-// Visits the numbers of hash's bucket whose check byte is hash's: the others have other hashes.
-template <class Buckets, class Visit>
-void for_each_in_bucket(const Buckets& buckets, std::uint32_t hash, Visit visit) {
-  if (buckets.begin.size() < 2) return;
-  const std::size_t bucket = hash & (buckets.begin.size() - 2);
-  const std::uint8_t check = check_byte(hash);
-  for (std::uint32_t i = buckets.begin[bucket]; i < buckets.begin[bucket + 1]; ++i)
-    if (buckets.check[i] == check) visit(buckets.number[i]);
+// Visits the numbers added with hash, in the order they were added: a later one went to a later free slot.
+template <class Index, class Visit>
+void for_each_with_hash(const Index& index, std::uint32_t hash, Visit visit) {
+  if (index.slots.empty()) return;
+  const std::size_t mask = index.slots.size() - 1;
+  for (std::size_t at = hash & mask; index.slots[at] != 0; at = (at + 1) & mask)
+    if (index.slots[at] >> 32 == hash) visit(static_cast<std::uint32_t>(index.slots[at]) - 1);
 }
 
-// Adds to found the numbers for each of hashes that for_each_in_bucket visits. The buckets of all hashes are
-// fetched from memory before any is read, so that their cache misses overlap rather than follow one another.
-template <class Buckets>
-void gather(const Buckets& buckets, const std::vector<std::uint32_t>& hashes,
-            std::vector<std::uint32_t>& found) {
-  if (buckets.begin.size() < 2) return;
-  const std::size_t mask = buckets.begin.size() - 2;
-  for (std::uint32_t hash : hashes) __builtin_prefetch(&buckets.begin[hash & mask]);
-  for (std::uint32_t hash : hashes) {
-    const std::uint32_t first = buckets.begin[hash & mask];
-    // One past the last entry at most: a prefetch reads nothing.
-    __builtin_prefetch(buckets.check.data() + first);
-    __builtin_prefetch(buckets.number.data() + first);
-  }
+// Adds to found the numbers of each of hashes. The slots of all hashes are fetched from memory before
+// any is read, so that their cache misses overlap rather than follow one another.
+template <class Index>
+void gather(const Index& index, const std::vector<std::uint32_t>& hashes, std::vector<std::uint32_t>& found) {
+  if (index.slots.empty()) return;
+  const std::size_t mask = index.slots.size() - 1;
+  for (std::uint32_t hash : hashes) __builtin_prefetch(&index.slots[hash & mask]);
   for (std::uint32_t hash : hashes)
-    for_each_in_bucket(buckets, hash, [&](std::uint32_t n) { found.push_back(n); });
+    for_each_with_hash(index, hash, [&](std::uint32_t n) { found.push_back(n); });
 }
 
 }  // namespace
 
+// Small, as a file may ask as many as it has categories.
 struct NearestNames::Question {
-  std::size_t slot;  // in the answers
-  std::size_t at;    // of the folded name in the questions' text
-  std::size_t size;
-  int edits;
-  int best_distance;
-  std::uint32_t best = 0;
+  std::uint32_t slot;      // in the answers
+  std::uint32_t at;        // of the folded name in the questions' text
+  std::uint32_t best = 0;  // the place of the nearest name so far
+  std::uint8_t size;       // at most kMaxName + kMaxEdits: longer ones are not asked
+  std::uint8_t first;      // its first character, folded
+  std::int8_t edits;
+  std::int8_t best_distance;
 };
 
 void NearestNames::consider(Question& question, std::string_view wanted, std::vector<std::uint32_t>& found) {
   // A name shares many forms with a near one: each is measured once.
-  std::sort(found.begin(), found.end());
-  found.erase(std::unique(found.begin(), found.end()), found.end());
-  for (std::uint32_t c : found) __builtin_prefetch(&db_.categories[c]);
-  for (std::uint32_t c : found) {
-    const int d =
-        bounded_distance(wanted, db_.categories[c].name, std::min(question.edits, question.best_distance));
+  if (found.size() > 1) {
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+  }
+  for (std::uint32_t place : found) __builtin_prefetch(folded(place).data());
+  for (std::uint32_t place : found) {
+    const int d = bounded_distance(wanted, folded(place), std::min(question.edits, question.best_distance));
     if (d < question.best_distance ||
-        (d == question.best_distance && d <= question.edits && c < question.best)) {
-      question.best_distance = d;
-      question.best = c;
+        (d == question.best_distance && d <= question.edits && category_[place] < category_[question.best])) {
+      question.best_distance = static_cast<std::int8_t>(d);
+      question.best = place;
     }
   }
   found.clear();
 }
 
+void NearestNames::index_names() {
+  std::vector<std::uint64_t> added;
+  fill_index(loose_, added, [&](auto emit) {
+    for (std::size_t c = 0; c < db_.categories.size(); ++c)
+      emit(loose_hash(db_.categories[c].name), static_cast<std::uint32_t>(c));
+  });
+  // Only the first category of a name (letter case of A-Z ignored, as lookup does) can be reached, so
+  // only those are suggested. Names equal so are loosely equal too: an earlier one has the same hash.
+  std::vector<std::vector<std::uint32_t>> by_slice(kSlices);
+  std::size_t folded_size = 0;
+  for (std::uint32_t c = 0; c < db_.categories.size(); ++c) {
+    const std::string_view name = db_.categories[c].name;
+    bool hidden = false;
+    for_each_with_hash(loose_, loose_hash(name), [&](std::uint32_t earlier) {
+      hidden |= earlier < c && equals_ignoring_ascii_case(db_.categories[earlier].name, name);
+    });
+    if (hidden) continue;
+    by_slice[std::min(name.size(), kLongSlice)].push_back(c);
+    folded_size += name.size();
+  }
+  folded_text_.resize(folded_size);
+  slice_begin_.assign(1, 0);
+  folded_at_.assign(1, 0);
+  for (const std::vector<std::uint32_t>& slice : by_slice) {
+    for (std::uint32_t c : slice) {
+      const std::string_view name = db_.categories[c].name;
+      category_.push_back(c);
+      std::transform(name.begin(), name.end(), folded_text_.begin() + folded_at_.back(), fold_letter);
+      folded_at_.push_back(folded_at_.back() + static_cast<std::uint32_t>(name.size()));
+    }
+    slice_begin_.push_back(static_cast<std::uint32_t>(category_.size()));
+  }
+  names_indexed_ = true;
+}
+
 std::vector<const Category*> NearestNames::nearest(std::span<const std::string_view> names) {
   std::vector<const Category*> answers(names.size(), nullptr);
-  if (!loose_indexed_) {
-    fill_buckets(loose_, [&](auto emit) {
-      for (std::size_t c = 0; c < db_.categories.size(); ++c)
-        emit(loose_hash(db_.categories[c].name), static_cast<std::uint32_t>(c));
-    });
-    loose_indexed_ = true;
-  }
+  if (names.empty()) return answers;  // a clean file asks nothing: no index
+  if (!names_indexed_) index_names();
   std::string text;  // the folded names asked about by edit distance, one after another
   std::vector<Question> questions;
   for (std::size_t q = 0; q < names.size(); ++q) {
     const std::string_view name = names[q];
-    for_each_in_bucket(loose_, loose_hash(name), [&](std::uint32_t c) {
+    for_each_with_hash(loose_, loose_hash(name), [&](std::uint32_t c) {
       if (answers[q] == nullptr && loosely_equal(db_.categories[c].name, name))
         answers[q] = &db_.categories[c];
     });
     const int edits = std::min<int>(kMaxEdits, static_cast<int>(name.size() / 3));
-    if (answers[q] != nullptr || edits == 0) continue;
-    questions.push_back({q, text.size(), name.size(), edits, edits + 1});
-    text += folded(name);
+    // A name too long to be within the edits of any category name is asked no further.
+    if (answers[q] != nullptr || edits == 0 || name.size() > kMaxName + kMaxEdits) continue;
+    questions.push_back({.slot = static_cast<std::uint32_t>(q),
+                         .at = static_cast<std::uint32_t>(text.size()),
+                         .size = static_cast<std::uint8_t>(name.size()),
+                         .first = static_cast<std::uint8_t>(fold_letter(name.front())),
+                         .edits = static_cast<std::int8_t>(edits),
+                         .best_distance = static_cast<std::int8_t>(edits + 1)});
+    append_folded(text, name);
   }
   if (questions.empty()) return answers;
   // In the order the index is built, by length and first character, so that the questions of one part
   // of it lie together in memory.
-  std::stable_sort(questions.begin(), questions.end(), [&](const Question& a, const Question& b) {
-    return a.size != b.size ? a.size < b.size : text[a.at] < text[b.at];
+  std::sort(questions.begin(), questions.end(), [&](const Question& a, const Question& b) {
+    return std::tuple(a.size, a.first, a.slot) < std::tuple(b.size, b.first, b.slot);
   });
-  std::string in_order;
+  std::string in_order;  // takes the place of text
   in_order.reserve(text.size());
   for (Question& question : questions) {
     in_order.append(text, question.at, question.size);
-    question.at = in_order.size() - question.size;
+    question.at = static_cast<std::uint32_t>(in_order.size() - question.size);
   }
-  text.swap(in_order);
+  text = std::move(in_order);
   auto wanted = [&](const Question& question) {
     return std::string_view(text).substr(question.at, question.size);
   };
 
-  // Only the first category of a name (letter case of A-Z ignored, as lookup does) can be reached, so
-  // only those are suggested. Names equal so are loosely equal too: an earlier one is in the same bucket.
-  std::vector<std::vector<std::uint32_t>> short_names(kShortName + 1);  // by length
-  std::vector<std::uint32_t> long_names;
-  for (std::uint32_t c = 0; c < db_.categories.size(); ++c) {
-    const std::string_view name = db_.categories[c].name;
-    bool hidden = false;
-    for_each_in_bucket(loose_, loose_hash(name), [&](std::uint32_t earlier) {
-      hidden |= earlier < c && equals_ignoring_ascii_case(db_.categories[earlier].name, name);
-    });
-    if (hidden) continue;
-    (name.size() <= kShortName ? short_names[name.size()] : long_names).push_back(c);
-  }
   std::vector<std::vector<std::uint32_t>> asked(kLongestForm + 1);  // questions by length
   for (std::uint32_t q = 0; q < questions.size(); ++q)
     if (questions[q].size < asked.size()) asked[questions[q].size].push_back(q);
   std::vector<ByLeadingCharacters> names_by_start, questions_by_start;
   for (std::size_t length = 0; length <= kLongestForm; ++length) {
-    names_by_start.emplace_back(length <= kShortName ? short_names[length] : std::vector<std::uint32_t>{},
-                                [&](std::uint32_t c) { return std::string_view(db_.categories[c].name); });
+    names_by_start.emplace_back(length <= kShortName ? slice(length) : Places(),
+                                [&](std::uint32_t place) { return folded(place); });
     questions_by_start.emplace_back(asked[length], [&](std::uint32_t q) { return wanted(questions[q]); });
   }
 
   // A short name within the edits shares a form with each of them left out, or fewer. The forms of one
-  // length and one first character at a time are indexed, so that the index stays in the cache.
-  Buckets near_forms, far_forms;  // names with at most one character left out; with two
-  auto index_forms = [&](Buckets& buckets, std::size_t length, int fewest, int most, unsigned char first) {
-    fill_buckets(buckets, [&](auto emit) {
-      for (int left_out = fewest; left_out <= most; ++left_out)
+  // length and one first character at a time are indexed, so that the index stays in the cache. A
+  // question of one edit may meet a form with two left out there: measuring turns it down.
+  std::vector<std::uint64_t> added;
+  HashIndex forms;
+  auto index_forms = [&](std::size_t length, int most, unsigned char first) {
+    fill_index(forms, added, [&](auto emit) {
+      for (int left_out = 0; left_out <= most; ++left_out)
         for (std::size_t kept = 0; kept <= static_cast<std::size_t>(left_out); ++kept)
-          for (std::uint32_t c :
+          for (std::uint32_t place :
                names_by_start[length + static_cast<std::size_t>(left_out)].with(kept, first))
-            for_each_deletion(db_.categories[c].name, left_out, kept,
-                              [&](std::uint32_t hash) { emit(hash, c); });
+            for_each_deletion(folded(place), left_out, kept, [&](std::uint32_t hash) { emit(hash, place); });
     });
   };
   std::vector<std::uint32_t> hashes, found;
@@ -363,9 +376,8 @@ std::vector<const Category*> NearestNames::nearest(std::span<const std::string_v
               two_edits |= questions[q].edits == 2;
             }
       if (!any) continue;
-      index_forms(near_forms, length, 0, 1, b);
       // A name with two characters left out is within one edit of no name shorter than six.
-      if (two_edits) index_forms(far_forms, length, 2, 2, b);
+      index_forms(length, two_edits ? 2 : 1, b);
       for (std::size_t left_out = 0; left_out <= kMaxEdits; ++left_out)
         for (std::size_t kept = 0; kept <= left_out; ++kept)
           for (std::uint32_t q : questions_by_start[length + left_out].with(kept, b)) {
@@ -374,22 +386,21 @@ std::vector<const Category*> NearestNames::nearest(std::span<const std::string_v
             hashes.clear();
             for_each_deletion(wanted(question), static_cast<int>(left_out), kept,
                               [&](std::uint32_t hash) { hashes.push_back(hash); });
-            gather(near_forms, hashes, found);
-            if (question.edits == 2) gather(far_forms, hashes, found);
+            gather(forms, hashes, found);
             consider(question, wanted(question), found);
           }
     }
   }
 
   // A long name within the edits has a third that stands in wanted as it is, moved by at most the edits.
-  Buckets long_thirds;
-  fill_buckets(long_thirds, [&](auto emit) {
-    for (std::uint32_t c : long_names) {
-      const std::string_view name = db_.categories[c].name;
+  HashIndex long_thirds;
+  fill_index(long_thirds, added, [&](auto emit) {
+    for (std::uint32_t place : slice(kLongSlice)) {
+      const std::string_view name = folded(place);
       for (int part = 0; part < 3; ++part)
         emit(third_hash(name.size(), part,
                         name.substr(third_start(name.size(), part), third_length(name.size(), part))),
-             c);
+             place);
     }
   });
   for (Question& question : questions) {
@@ -413,8 +424,17 @@ std::vector<const Category*> NearestNames::nearest(std::span<const std::string_v
   }
 
   for (const Question& question : questions)
-    if (question.best_distance <= question.edits) answers[question.slot] = &db_.categories[question.best];
+    if (question.best_distance <= question.edits)
+      answers[question.slot] = &db_.categories[category_[question.best]];
   return answers;
+}
+
+std::string_view NearestNames::folded(std::uint32_t place) const {
+  return std::string_view(folded_text_).substr(folded_at_[place], folded_at_[place + 1] - folded_at_[place]);
+}
+
+NearestNames::Places NearestNames::slice(std::size_t s) const {
+  return {slice_begin_[s], slice_begin_[s + 1]};
 }
 
 const Category* NearestNames::nearest(std::string_view name) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,21 +27,52 @@ class NearestNames {
   const Category* nearest(std::string_view name);
 
  private:
-  // Category numbers grouped by a 32-bit hash of a key: bucket b's are number[begin[b]] to
-  // number[begin[b + 1] - 1], in file order, each with the top byte of its hash in check.
-  struct Buckets {
-    std::vector<std::uint32_t> begin;
-    std::vector<std::uint32_t> number;
-    std::vector<std::uint8_t> check;
+  // Numbers by a 32-bit hash of a key, in open addressing at most two thirds full: a slot holds the hash
+  // above the number plus one, 0 when empty.
+  struct HashIndex {
+    std::vector<std::uint64_t> slots;
   };
   struct Question;
 
+  // Once for a database: the loose index, and the names that can be suggested, folded.
+  void index_names();
   // Measures the candidates in found against the question's folded name, keeps the nearest and empties found.
   void consider(Question& question, std::string_view wanted, std::vector<std::uint32_t>& found);
 
   const PhraseDatabase& db_;
-  bool loose_indexed_ = false;
-  Buckets loose_;  // by the name with case folded and spaces left out
+  bool names_indexed_ = false;
+  HashIndex loose_;  // by the name with case folded and spaces left out
+  // The names that can be suggested, folded, in slices: those of one short length together, then the
+  // long ones, each slice in file order, so that the index of a length reads one block of memory. A
+  // name is known by its place here.
+  std::vector<std::uint32_t> slice_begin_;  // per slice, its first place, and the number of places
+  std::vector<std::uint32_t> category_;     // per place
+  std::string folded_text_;
+  std::vector<std::uint32_t> folded_at_;  // per place, where its name starts in folded_text_, and the end
+  // The folded name at place.
+  std::string_view folded(std::uint32_t place) const;
+  // The places of slice s.
+  // Places first, first + 1, ... before last. (Not a std::views::iota: clang 14 cannot build
+  // libstdc++ 12's ranges, and the fuzz targets are built with clang.)
+  struct Places {
+    struct Iterator {
+      std::uint32_t place;
+      std::uint32_t operator*() const { return place; }
+      Iterator& operator++() {
+        ++place;
+        return *this;
+      }
+      bool operator==(const Iterator&) const = default;
+    };
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    Iterator begin() const { return {first}; }
+    Iterator end() const { return {last}; }
+    bool empty() const { return first == last; }
+    std::uint32_t front() const { return first; }
+    std::size_t size() const { return last - first; }
+  };
+  Places slice(std::size_t s) const;
 };
 
 }  // namespace velmora

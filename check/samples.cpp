@@ -39,8 +39,24 @@ std::string message_rows(std::string_view message, const Charset& charset) {
 
 std::string output_text(std::string_view cp437, const Charset& charset) {
   std::string out;
-  for (char c : cp437) out += charset.glyph(static_cast<std::uint8_t>(c));
+  append_output_text(out, cp437, charset);
   return out;
+}
+
+void append_output_text(std::string& out, std::string_view cp437, const Charset& charset) {
+  // Most bytes are their own glyph: those are copied a run at a time.
+  auto is_own_glyph = [&](char c) {
+    const std::string& glyph = charset.glyph(static_cast<std::uint8_t>(c));
+    return glyph.size() == 1 && glyph[0] == c;
+  };
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < cp437.size(); ++i) {
+    if (is_own_glyph(cp437[i])) continue;
+    out.append(cp437, run, i - run);
+    out += charset.glyph(static_cast<std::uint8_t>(cp437[i]));
+    run = i + 1;
+  }
+  out.append(cp437, run);
 }
 
 void write_samples(std::ostream& out, const std::string& file, const PhraseDatabase& db, int count,

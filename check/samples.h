@@ -13,6 +13,8 @@ namespace velmora {
 
 // Every byte as its code page 437 glyph in charset, so no byte of data acts as a control code.
 std::string output_text(std::string_view cp437, const Charset& charset);
+// The same appended to out.
+void append_output_text(std::string& out, std::string_view cp437, const Charset& charset);
 
 // Under a heading per level 0-9 naming file and the template's line, count messages each: rendered
 // as the chat renders a virtual user's message, its rows wrapped with their 17-space continuation,

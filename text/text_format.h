@@ -31,7 +31,7 @@ class TextArg {
   TextArg(std::string_view text) : text_(text) {}             // NOLINT
   TextArg(const char* text) : text_(text) {}                  // NOLINT
   TextArg(const std::string& text) : text_(text) {}           // NOLINT
-  std::string render() const;
+  void append_to(std::string& out) const;
 
  private:
   bool is_number_ = false;
@@ -45,5 +45,8 @@ inline constexpr std::size_t kMaxFormattedBytes = 2047;
 // Fills the arguments into the format in order; a missing argument gives nothing; the result is cut
 // to kMaxFormattedBytes.
 std::string format_text(TextFormat format, std::initializer_list<TextArg> args);
+
+// The same appended to out, uncut: for text that does not go to the console in one piece.
+void append_format(std::string& out, TextFormat format, std::initializer_list<TextArg> args);
 
 }  // namespace velmora

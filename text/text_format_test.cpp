@@ -37,5 +37,12 @@ TEST(FormatText, CutsTheResultTo2047Bytes) {
   EXPECT_EQ(format_text("%s", {almost}), almost);
 }
 
+TEST(FormatText, AppendsUncutToWhatIsThere) {
+  const std::string long_text(3000, 'x');
+  std::string out = "kept: ";
+  append_format(out, "%s, %d%%", {long_text, -12});
+  EXPECT_EQ(out, "kept: " + long_text + ", -12%");
+}
+
 }  // namespace
 }  // namespace velmora
