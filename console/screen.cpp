@@ -76,10 +76,6 @@ void Screen::write(std::string_view bytes) {
   for (char c : bytes) put(static_cast<std::uint8_t>(c));
 }
 
-void Screen::set_row(int row, const Row& cells) {
-  std::copy(cells.begin(), cells.end(), cells_.begin() + index(1, std::clamp(row, 1, rows_)));
-}
-
 void Screen::set_columns(int columns) {
   columns_ = std::clamp(columns, 1, kColumns);
   column_ = std::min(column_, wrap_column());

@@ -54,8 +54,6 @@ class Screen {
   void resize(int rows);
   // Lines written from now on are laid out for this width; rows already written stay as they are.
   void set_columns(int columns);
-  // Sets a whole row, cursor and counts untouched.
-  void set_row(int row, const Row& cells);
 
   // What happened since the renderer last took the counts.
   std::int64_t scrolls() const { return scrolls_; }

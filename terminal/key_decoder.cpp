@@ -168,9 +168,9 @@ bool is_parameter(unsigned char b) {
 bool is_intermediate(unsigned char b) {
   return b >= 0x20 && b <= 0x2F;
 }
-// How many continuation bytes follow a non-ASCII lead byte; 0 when it leads no character.
+// How many continuation bytes follow a lead byte; 0 for ASCII and for a byte that leads no character.
 int utf8_continuations(unsigned char lead) {
-  return lead < 0x80 ? 0 : std::max(utf8_length(lead) - 1, 0);
+  return std::max(utf8_length(lead) - 1, 0);
 }
 
 }  // namespace

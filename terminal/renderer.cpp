@@ -320,13 +320,12 @@ void Renderer::finish(const Screen& screen, bool cursor_shown, bool bell) {
 
 const std::string& Renderer::frame(Screen& screen, bool cursor_shown, bool bell) {
   out_.clear();
-  const Changes changes = changes_of(screen);
-  bell = bell || changes.rings;
+  bell = bell || screen.rings() > 0;
   if (!started_ && untouched(screen, cursor_shown, bell)) {
     screen.reset_counts();
     return out_;
   }
-  const bool rows_in_place = started_ && known_ && !changes.cleared && changes.scrolls == 0 &&
+  const bool rows_in_place = started_ && known_ && !screen.cleared() && screen.scrolls() == 0 &&
                              screen.rows() == rows_ && framed_cells_.size() == screen.cells().size();
   if (screen.rows() != rows_) {
     rows_ = screen.rows();
@@ -337,13 +336,13 @@ const std::string& Renderer::frame(Screen& screen, bool cursor_shown, bool bell)
     start(screen);
   } else if (!known_) {
     erase_rows();
-  } else if (changes.cleared) {
+  } else if (screen.cleared()) {
     push_shown_rows_up();
   }
   scroll_through(screen);
   draw_changed_rows(screen, rows_in_place);
   finish(screen, cursor_shown, bell);
-  screen.reset_counts();  // the changes are shown: the screen starts counting afresh
+  screen.reset_counts();  // what the screen did is shown: it starts counting afresh
   return out_;
 }
 

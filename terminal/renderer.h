@@ -95,16 +95,6 @@ class Renderer {
   bool model_row_blank(int row) const;
   Pen common_blank_pen(const Screen& screen, int first_row, int last_row) const;
 
-  // What the screen did since the last frame, read once at its start; the screen forgets it when the
-  // frame is made (Screen::reset_counts).
-  struct Changes {
-    std::int64_t scrolls;
-    bool rings;
-    bool cleared;
-  };
-  static Changes changes_of(const Screen& screen) {
-    return {screen.scrolls(), screen.rings() > 0, screen.cleared()};
-  }
   bool untouched(const Screen& screen, bool cursor_shown, bool bell) const;
   void start(const Screen& screen);
   void push_shown_rows_up();

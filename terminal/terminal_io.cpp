@@ -15,10 +15,6 @@ constexpr std::int64_t kLongestPollMs = 1000;
 
 }  // namespace
 
-bool write_all(int fd, const char* bytes, std::size_t size) {
-  return write_until(fd, bytes, size, kNoDeadline);
-}
-
 bool write_until(int fd, const char* bytes, std::size_t size, std::int64_t deadline_ms) {
   // A bounded write must not block inside write(), so the descriptor is non-blocking meanwhile.
   const int flags = deadline_ms == kNoDeadline ? -1 : fcntl(fd, F_GETFL);
