@@ -26,20 +26,12 @@
 
 #include "bench/in_child.h"
 #include "check/check_command.h"
-#include "console/streams.h"
 #include "phrases/loader.h"
 #include "text/random.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class NullStreams : public velmora::Streams {
- public:
-  void write_out(std::string_view) override {}
-  void flush_out() override {}
-  bool read_answer(std::string&, std::size_t) override { return false; }
-};
 
 // Counts what the report would write, so its formatting is paid for and nothing reaches a disk.
 class CountingBuffer : public std::streambuf {
@@ -165,7 +157,7 @@ std::optional<Run> best_of_three(auto what) {
 
 std::optional<Run> load_alone(const std::string& path) {
   return best_of_three([&](std::size_t&) {
-    NullStreams streams;
+    velmora::SilentStreams streams;
     velmora::LoadError error;
     return velmora::load_phrase_database(path, streams, error).has_value();
   });

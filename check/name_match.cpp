@@ -361,34 +361,33 @@ std::vector<const Category*> NearestNames::nearest(std::span<const std::string_v
             for_each_deletion(folded(place), left_out, kept, [&](std::uint32_t hash) { emit(hash, place); });
     });
   };
+  // Calls visit(question, left_out, kept) for each question with a form `length` long beginning with b:
+  // as long, or with as many left out as its edits allow.
+  auto for_each_question = [&](std::size_t length, unsigned char b, auto visit) {
+    for (std::size_t left_out = 0; left_out <= kMaxEdits; ++left_out)
+      for (std::size_t kept = 0; kept <= left_out; ++kept)
+        for (std::uint32_t q : questions_by_start[length + left_out].with(kept, b))
+          if (static_cast<int>(left_out) <= questions[q].edits) visit(questions[q], left_out, kept);
+  };
   std::vector<std::uint32_t> hashes, found;
   for (std::size_t length = 1; length <= kShortName; ++length) {
     for (unsigned first = 0; first < 256; ++first) {
       const auto b = static_cast<unsigned char>(first);
-      // The questions with a form this long beginning so: as long, or with as many left out as their edits
-      // allow.
       bool any = false, two_edits = false;
-      for (std::size_t left_out = 0; left_out <= kMaxEdits; ++left_out)
-        for (std::size_t kept = 0; kept <= left_out; ++kept)
-          for (std::uint32_t q : questions_by_start[length + left_out].with(kept, b))
-            if (static_cast<int>(left_out) <= questions[q].edits) {
-              any = true;
-              two_edits |= questions[q].edits == 2;
-            }
+      for_each_question(length, b, [&](const Question& question, std::size_t, std::size_t) {
+        any = true;
+        two_edits |= question.edits == 2;
+      });
       if (!any) continue;
       // A name with two characters left out is within one edit of no name shorter than six.
       index_forms(length, two_edits ? 2 : 1, b);
-      for (std::size_t left_out = 0; left_out <= kMaxEdits; ++left_out)
-        for (std::size_t kept = 0; kept <= left_out; ++kept)
-          for (std::uint32_t q : questions_by_start[length + left_out].with(kept, b)) {
-            Question& question = questions[q];
-            if (static_cast<int>(left_out) > question.edits) continue;
-            hashes.clear();
-            for_each_deletion(wanted(question), static_cast<int>(left_out), kept,
-                              [&](std::uint32_t hash) { hashes.push_back(hash); });
-            gather(forms, hashes, found);
-            consider(question, wanted(question), found);
-          }
+      for_each_question(length, b, [&](Question& question, std::size_t left_out, std::size_t kept) {
+        hashes.clear();
+        for_each_deletion(wanted(question), static_cast<int>(left_out), kept,
+                          [&](std::uint32_t hash) { hashes.push_back(hash); });
+        gather(forms, hashes, found);
+        consider(question, wanted(question), found);
+      });
     }
   }
 

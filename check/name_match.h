@@ -51,7 +51,6 @@ class NearestNames {
   std::vector<std::uint32_t> folded_at_;  // per place, where its name starts in folded_text_, and the end
   // The folded name at place.
   std::string_view folded(std::uint32_t place) const;
-  // The places of slice s.
   // Places first, first + 1, ... before last. (Not a std::views::iota: clang 14 cannot build
   // libstdc++ 12's ranges, and the fuzz targets are built with clang.)
   struct Places {
@@ -72,6 +71,7 @@ class NearestNames {
     std::uint32_t front() const { return first; }
     std::size_t size() const { return last - first; }
   };
+  // The places of slice s.
   Places slice(std::size_t s) const;
 };
 
