@@ -26,6 +26,7 @@
 
 #include "bench/in_child.h"
 #include "check/check_command.h"
+#include "console/streams.h"
 #include "phrases/loader.h"
 #include "text/random.h"
 

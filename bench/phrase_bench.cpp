@@ -39,14 +39,6 @@ double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-class NullStreams : public velmora::Streams {
- public:
-  void write_out(std::string_view text) override { written += text.size(); }
-  void flush_out() override {}
-  bool read_answer(std::string&, std::size_t) override { return false; }
-  std::size_t written = 0;
-};
-
 const char* const kWords[] = {"moi",   "kahvi",    "sää",    "tänään", "mökille", "joo",   "kone", "pizzaa",
                               "hyvä",  "huomenna", "kanava", "linja",  "peli",    "ihan",  "jees", "väsyttää",
                               "sauna", "ilta",     "kaikki", "mitä",   "kuuluu",  "öisin", "levy", "bändi"};
@@ -112,7 +104,7 @@ std::string write_temp(const std::string& name, const std::string& bytes) {
 }
 
 std::optional<velmora::PhraseDatabase> load(const std::string& path) {
-  NullStreams streams;
+  velmora::SilentStreams streams;
   velmora::LoadError error;
   std::optional<velmora::PhraseDatabase> db = velmora::load_phrase_database(path, streams, error);
   if (!db) std::printf("  refused: %s\n", velmora::describe(error).c_str());

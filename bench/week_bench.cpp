@@ -51,20 +51,13 @@ class CountingConsole : public velmora::MemoryConsole {
   double highest_mb = 0;
 };
 
-class NullStreams : public velmora::Streams {
- public:
-  void write_out(std::string_view) override {}
-  void flush_out() override {}
-  bool read_answer(std::string&, std::size_t) override { return false; }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string data_file =
       argc > 1 && *argv[1] != '\0' ? argv[1] : VELMORA_SOURCE_DIR "/data/VELMORA.DAT";
   const int days = argc > 2 ? std::atoi(argv[2]) : 7;
-  NullStreams streams;
+  velmora::SilentStreams streams;
   velmora::LoadError error;
   const std::optional<velmora::PhraseDatabase> db = velmora::load_phrase_database(data_file, streams, error);
   if (!db) {

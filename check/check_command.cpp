@@ -9,6 +9,7 @@
 #include "check/graph_dot.h"
 #include "check/samples.h"
 #include "console/standard_output.h"
+#include "console/streams.h"
 #include "phrases/loader.h"
 #include "text/quote.h"
 #include "text/text_format.h"

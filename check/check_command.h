@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "console/streams.h"
 #include "text/charset.h"
 #include "text/random.h"
 
@@ -24,14 +23,5 @@ inline constexpr int kCheckFailed = 2;  // a file unreadable or refused, or a us
 // names as their bytes; --dot's graph is UTF-8 always. Returns the exit status.
 int check_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Random& random,
                const Charset& charset);
-
-// Standard streams that take nothing in and let nothing out: the loader's "Ladataan kategoria" lines
-// are the chat's start-up talk, not part of a check.
-class SilentStreams : public Streams {
- public:
-  void write_out(std::string_view) override {}
-  void flush_out() override {}
-  bool read_answer(std::string&, std::size_t) override { return false; }
-};
 
 }  // namespace velmora

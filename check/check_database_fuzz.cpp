@@ -9,6 +9,7 @@
 #include "check/findings.h"
 #include "check/graph_dot.h"
 #include "check/samples.h"
+#include "console/streams.h"
 #include "phrases/loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

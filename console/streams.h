@@ -24,6 +24,15 @@ class Streams {
   virtual bool read_answer(std::string& answer, std::size_t limit) = 0;
 };
 
+// Streams that take nothing in and let nothing out: for a load whose "Ladataan kategoria" lines,
+// the chat's start-up talk, are not wanted.
+class SilentStreams : public Streams {
+ public:
+  void write_out(std::string_view) override {}
+  void flush_out() override {}
+  bool read_answer(std::string&, std::size_t) override { return false; }
+};
+
 class StandardStreams : public Streams {
  public:
   // console_out: output is drawn on the console in its start attribute ("\n" ends at column 1 of the
