@@ -44,12 +44,11 @@ LongOption apply_long_option(std::string_view argument, RunState& state, std::st
   };
   if (name == "--speed") {
     const std::optional<double> speed = parse_speed(value);
-    if (!has_value || !speed) return malformed("a decimal number from 0.1 to 10, as in --speed=2");
+    if (!speed) return malformed("a decimal number from 0.1 to 10, as in --speed=2");
     state.speed = *speed;
   } else if (name == "--seed") {
     const std::optional<std::uint64_t> seed = parse_seed(value);
-    if (!has_value || !seed)
-      return malformed("a whole number from 0 to 18446744073709551615, as in --seed=42");
+    if (!seed) return malformed("a whole number from 0 to 18446744073709551615, as in --seed=42");
     state.seed = *seed;
   } else if (name == "--log") {
     if (value.empty()) return malformed("a file name, as in --log=chat.txt");

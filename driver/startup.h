@@ -11,7 +11,7 @@
 #include "driver/chat_loop.h"
 #include "driver/run_state.h"
 #include "driver/transcript_log.h"
-#include "room/roster.h"
+#include "room/levels.h"
 #include "text/charset.h"
 #include "text/random.h"
 

@@ -21,10 +21,6 @@ std::string log_text(std::string_view row, const Charset& charset) {
   return text;
 }
 
-std::string reason(int error) {
-  return std::strerror(error);
-}
-
 }  // namespace
 
 std::string log_first_line(std::time_t started, std::uint64_t seed) {
@@ -40,7 +36,7 @@ std::unique_ptr<TranscriptLog> TranscriptLog::open(const std::string& path, std:
                                                    std::string& error) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) {
-    error = quote_name(path) + ": " + reason(errno);
+    error = quote_name(path) + ": " + std::strerror(errno);
     return nullptr;
   }
   std::unique_ptr<TranscriptLog> log(new TranscriptLog(fd, path, charset));
@@ -61,7 +57,7 @@ bool TranscriptLog::write_line(const std::string& line) {
     const ssize_t n = ::write(fd_.get(), line.data() + done, line.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      error_ = quote_name(path_) + ": " + reason(n < 0 ? errno : EIO);
+      error_ = quote_name(path_) + ": " + std::strerror(n < 0 ? errno : EIO);
       return false;
     }
     done += static_cast<std::size_t>(n);
