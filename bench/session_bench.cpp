@@ -3,12 +3,15 @@
 //                                                 calls, CPU, memory, each beside a loop that only
 //                                                 polls its terminal with the 16/32 ms pauses
 //   session_bench soak SECONDS PROGRAM DATAFILE   random keys, pastes and sequences, then quit
+//   session_bench echo SECONDS PROGRAM DATAFILE   the time from a typed key to its echo, at two
+//                                                 paces, beside a program that echoes at once
 // Not a test: it prints figures. System calls are counted by strace when it is on PATH.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -172,6 +175,85 @@ int poll_baseline() {
   }
 }
 
+// The echo baseline: a raw terminal that writes back each byte as soon as it is read.
+int echo_baseline() {
+  termios mode{};
+  tcgetattr(STDIN_FILENO, &mode);
+  cfmakeraw(&mode);
+  tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+  char buffer[512];
+  for (;;) {
+    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n <= 0) return 0;
+    if (write(STDOUT_FILENO, buffer, static_cast<std::size_t>(n)) != n) return 1;
+  }
+}
+
+// Types backquotes, which no transcript line of the shipped data holds, and times each one's echo.
+// Each key makes the line longer, so each one changes the screen; every 40 keys Backspace empties
+// it again. Returns the latencies in milliseconds, sorted.
+std::vector<double> echo_latencies(const Child& child, double seconds) {
+  std::mt19937 rng(99);
+  std::vector<double> latencies;
+  char buffer[65536];
+  const auto drain = [&] {
+    while (read(child.master, buffer, sizeof buffer) > 0) {
+    }
+  };
+  const Clock::time_point start = Clock::now();
+  for (int typed_keys = 1; seconds_since(start) < seconds; ++typed_keys) {
+    usleep(20000 + rng() % 60000);
+    drain();
+    const Clock::time_point typed = Clock::now();
+    send(child.master, "`");
+    for (bool seen = false; !seen && seconds_since(typed) < 2.0;) {
+      pollfd p{child.master, POLLIN, 0};
+      poll(&p, 1, 100);
+      const ssize_t n = read(child.master, buffer, sizeof buffer);
+      if (n > 0 &&
+          std::string_view(buffer, static_cast<std::size_t>(n)).find('`') != std::string_view::npos) {
+        latencies.push_back(1000 * seconds_since(typed));
+        seen = true;
+      }
+    }
+    if (typed_keys % 40 == 0) {
+      send(child.master, std::string(40, '\x7f'));
+      usleep(500000);
+    }
+  }
+  std::sort(latencies.begin(), latencies.end());
+  return latencies;
+}
+
+double percentile(const std::vector<double>& sorted, double share) {
+  if (sorted.empty()) return 0;
+  return sorted[std::min(sorted.size() - 1,
+                         static_cast<std::size_t>(share * static_cast<double>(sorted.size())))];
+}
+
+void report_echo(const std::string& program, const std::string& data_file, double seconds) {
+  const Child baseline = spawn({"/proc/self/exe", "echo-baseline"});
+  usleep(200000);
+  const std::vector<double> at_once = echo_latencies(baseline, std::min(seconds, 10.0));
+  kill(baseline.pid, SIGKILL);
+  waitpid(baseline.pid, nullptr, 0);
+  std::printf("%-22s %8s %8s %8s %8s   %s\n", "echo latency, ms", "keys", "median", "90th", "99th",
+              "median and 90th as a ratio to the baseline");
+  std::printf("%-22s %8zu %8.2f %8.2f %8.2f\n", "echo at once", at_once.size(), percentile(at_once, 0.5),
+              percentile(at_once, 0.9), percentile(at_once, 0.99));
+  for (const char* speed : {"--speed=1", "--speed=0.1"}) {
+    const Child child = spawn({program, "-nMittari Mies", "-aMITTARI", "-f" + data_file, speed});
+    usleep(1500000);  // start-up
+    const std::vector<double> typed = echo_latencies(child, seconds);
+    const double median = percentile(typed, 0.5), p90 = percentile(typed, 0.9);
+    std::printf("%-22s %8zu %8.2f %8.2f %8.2f   %.1f, %.1f (goal: median under 3 ms, 90th under 8 ms)\n",
+                (std::string("velmora ") + speed).c_str(), typed.size(), median, p90, percentile(typed, 0.99),
+                median / std::max(percentile(at_once, 0.5), 1e-3),
+                p90 / std::max(percentile(at_once, 0.9), 1e-3));
+    if (finish(child) != 0) std::printf("  (exit status after quit was not 0)\n");
+  }
+}
+
 bool strace_available() {
   return std::system("command -v strace >/dev/null 2>&1") == 0;
 }
@@ -286,12 +368,17 @@ void report_system_calls(const std::vector<std::map<std::string, long>>& counts,
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "poll-baseline") return poll_baseline();
+  if (argc == 2 && std::string(argv[1]) == "echo-baseline") return echo_baseline();
   if (argc != 5) {
-    std::fprintf(stderr, "usage: session_bench idle|soak SECONDS PROGRAM DATAFILE\n");
+    std::fprintf(stderr, "usage: session_bench idle|soak|echo SECONDS PROGRAM DATAFILE\n");
     return 2;
   }
   const std::string mode = argv[1];
   const double seconds = std::atof(argv[2]);
+  if (mode == "echo") {
+    report_echo(argv[3], argv[4], seconds);
+    return 0;
+  }
   const Child child = spawn({argv[3], "-nMittari Mies", "-aMITTARI", std::string("-f") + argv[4]});
 
   if (mode == "idle") {

@@ -32,7 +32,7 @@ void change_level_offset(Chat& chat, RunState& state, int scan) {
 
 }  // namespace
 
-void handle_key(Chat& chat, RunState& state, int code) {
+void handle_key(Chat& chat, RunState& state, int code, int scan_code) {
   switch (code) {
     case kKeyEnter:
       if (submit_line(chat.console, state.input_line, state.alias, state.current_tag) == SubmitResult::kQuit)
@@ -46,7 +46,7 @@ void handle_key(Chat& chat, RunState& state, int code) {
     case kKeyEscape:
       break;
     case kKeyExtended:
-      change_level_offset(chat, state, chat.console.read_key());
+      change_level_offset(chat, state, scan_code);
       break;
     default:
       if (state.input_line.size() < kMaxInputLine) state.input_line += static_cast<char>(code);
@@ -69,28 +69,85 @@ bool redraw_changes_nothing(const RunState& state) {
 }
 
 // A pass's pause, 16 or 32 ms at the room's pace: the last thing a pass draws.
-int draw_pause(Random& random, PassPace& pace) {
+int pick_pause(Random& random, PassPace& pace) {
   return pace.pause((random.next() % 2 + 1) * kPauseStepMs);
 }
 
-// Waits out the pauses of `passes` passes, this one and the idle ones after it, in one wait. The
-// pauses are drawn in pass order and kept in `pauses` until their pass comes. A key, a resize or a
-// resume ends the wait at the end of the pass it came in. Returns the passes waited out.
+void draw_input_row(Chat& chat, const RunState& state) {
+  chat.console.set_text_attr(kAttrLightCyan);
+  draw_input_line(chat.console, chat.streams, kLocalUser, state.alias, state.current_tag, state.input_line);
+  chat.console.set_cursor_shape(kCursorNormal);
+}
+
+// The keys read from the console, with those that came during a pause and wait for the next pass.
+class TypedKeys {
+ public:
+  explicit TypedKeys(Console& console) : console_(console) {}
+
+  bool pending() { return !held_.empty() || console_.key_pending(); }
+  int next() {
+    if (held_.empty()) return console_.read_key();
+    const int code = held_.front();
+    held_.pop_front();
+    return code;
+  }
+
+  // Reads what has arrived during a pause. A typed character or Backspace changes the input line at
+  // once, so it can be drawn as it comes; from the first other key on (Enter, an arrow...) every key
+  // waits for the next pass, in the order typed, so what the keys do to the room stays where it was.
+  // True when the input line changed.
+  bool take_typed(Chat& chat, RunState& state) {
+    bool typed = false;
+    while (console_.key_pending()) {
+      const int code = console_.read_key();
+      if (held_.empty() && code != kKeyEnter && code != kKeyExtended) {
+        handle_key(chat, state, code);
+        typed = true;
+        continue;
+      }
+      held_.push_back(code);
+      if (code == kKeyExtended) held_.push_back(console_.read_key());
+    }
+    return typed;
+  }
+
+ private:
+  Console& console_;
+  std::deque<int> held_;
+};
+
+// Waits ms, drawing the input line again whenever a typed key has changed it. Keys that come as the
+// time runs out are left for the next pass.
+void pause_drawing_keys(Chat& chat, RunState& state, TypedKeys& keys, int ms) {
+  for (int left = ms; left > 0; left -= chat.console.wait_ms(left))
+    if (keys.take_typed(chat, state)) draw_input_row(chat, state);
+}
+
+// Waits out the pauses of up to `passes` passes, this one and the idle ones after it, in one wait.
+// The pauses are picked in pass order and kept in `pauses` until their pass comes. A key, a resize
+// or a resume ends the wait in the pass it came in. Returns the passes whose pause began, and sets
+// rest_ms to what is left of the last of them.
 int wait_out_passes(Console& console, std::deque<int>& pauses, std::size_t passes, Random& random,
-                    PassPace& pace) {
-  while (pauses.size() < passes) pauses.push_back(draw_pause(random, pace));
+                    PassPace& pace, int& rest_ms) {
+  while (pauses.size() < passes) pauses.push_back(pick_pause(random, pace));
   int total_ms = 0;
   for (std::size_t i = 0; i < passes; ++i) total_ms += pauses[i];
   const int waited_ms = console.wait_ms(total_ms);
-  int passes_done = 0;
+  int passes_begun = 0;
   int boundary_ms = 0;
   do {
     boundary_ms += pauses.front();
     pauses.pop_front();
-    ++passes_done;
+    ++passes_begun;
   } while (boundary_ms < waited_ms);
-  if (boundary_ms > waited_ms) console.pause_ms(boundary_ms - waited_ms);
-  return passes_done;
+  rest_ms = boundary_ms - waited_ms;
+  return passes_begun;
+}
+
+// The end of a pass: the cursor hidden at the start of its row.
+void end_pass(Console& console) {
+  console.set_cursor_shape(kCursorHidden);
+  console.move_cursor(1, console.cursor_row());
 }
 
 }  // namespace
@@ -98,7 +155,8 @@ int wait_out_passes(Console& console, std::deque<int>& pauses, std::size_t passe
 int run_chat_loop(Chat& chat, RunState& state, const LoopControl& control) {
   Console& console = chat.console;
   PassPace pace(state.speed);
-  std::deque<int> pauses;  // drawn ahead for the coming passes
+  std::deque<int> pauses;  // picked ahead for the coming passes
+  TypedKeys keys(console);
   long pass = 0;
   for (;;) {
     if (state.quit) return 0;
@@ -107,25 +165,31 @@ int run_chat_loop(Chat& chat, RunState& state, const LoopControl& control) {
       state.countdown = kEventInterval;
     }
     --state.countdown;
-    while (console.key_pending()) handle_key(chat, state, console.read_key());
-    console.set_text_attr(kAttrLightCyan);
-    draw_input_line(console, chat.streams, kLocalUser, state.alias, state.current_tag, state.input_line);
-    console.set_cursor_shape(kCursorNormal);
+    while (keys.pending()) {
+      const int code = keys.next();
+      handle_key(chat, state, code, code == kKeyExtended ? keys.next() : 0);
+    }
+    draw_input_row(chat, state);
     int passes = 1;
+    int rest_ms = 0;  // of the last pass's pause
     if (control.sleep_through_idle_passes) {
       // The passes up to the next event do nothing visible as long as no key comes; after a quit
       // word there are none.
       const int idle_after = !state.quit && redraw_changes_nothing(state) ? state.countdown : 0;
-      passes = wait_out_passes(console, pauses, static_cast<std::size_t>(idle_after) + 1, chat.random, pace);
+      passes = wait_out_passes(console, pauses, static_cast<std::size_t>(idle_after) + 1, chat.random, pace,
+                               rest_ms);
     } else {
-      console.pause_ms(draw_pause(chat.random, pace));
+      rest_ms = pick_pause(chat.random, pace);
     }
-    console.set_cursor_shape(kCursorHidden);
-    console.move_cursor(1, console.cursor_row());
-    for (int i = 0; i < passes; ++i) {
-      if (i > 0) --state.countdown;
+    // The passes slept through before the one a key came in ended as the screen stands now.
+    for (int i = 1; i < passes; ++i) {
+      end_pass(console);
       if (control.after_pass) control.after_pass(++pass);
+      --state.countdown;
     }
+    pause_drawing_keys(chat, state, keys, rest_ms);
+    end_pass(console);
+    if (control.after_pass) control.after_pass(++pass);
   }
 }
 

@@ -17,8 +17,8 @@ struct LoopControl {
   std::function<void(long pass)> after_pass;
 };
 
-// Handles one key code read from the console (an extended key reads its scan code too).
-void handle_key(Chat& chat, RunState& state, int code);
+// Handles one key code read from the console; scan_code is an extended key's scan code.
+void handle_key(Chat& chat, RunState& state, int code, int scan_code = 0);
 
 // Runs until a quit word is entered: 0 then, 1 on the room's internal error.
 int run_chat_loop(Chat& chat, RunState& state, const LoopControl& control = {});

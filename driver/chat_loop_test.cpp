@@ -155,6 +155,58 @@ TEST(ChatLoop, TypedCharactersBeyondTheLimitAreRefused) {
   EXPECT_EQ(state.input_line, std::string(510, 'x') + "y");
 }
 
+// A memory console that notes, at every wait, the time and the row the cursor stands on: what a
+// terminal would show the user then.
+class WatchedConsole : public MemoryConsole {
+ public:
+  struct Seen {
+    std::int64_t at_ms;
+    std::string row;
+    bool operator==(const Seen&) const = default;
+  };
+  int wait_ms(int ms) override {
+    seen.push_back({now_ms(), room_test::trimmed(screen().row_text(screen().cursor_row()))});
+    return MemoryConsole::wait_ms(ms);
+  }
+  // The row shown at the time, as the last wait begun by then left it.
+  std::string row_at(std::int64_t at_ms) const {
+    std::string row;
+    for (const Seen& s : seen)
+      if (s.at_ms <= at_ms) row = s.row;
+    return row;
+  }
+  std::vector<Seen> seen;
+};
+
+TEST(ChatLoop, TypedKeysAreDrawnAsTheyComeAndEnterAtThePassEnd) {
+  // At --speed=0.1 a pass pauses 160 or 320 ms; the keys come within the first passes.
+  WatchedConsole console;
+  console.set_time_limit_ms(10 * 60 * 1000);
+  console.add_keys(1000, "a");
+  console.add_keys(1003, "b");
+  console.add_keys(1005, "\b");
+  console.add_keys(1010, "c\r");
+  console.add_keys(1011, "d");  // after Enter: it waits with it
+  console.add_keys(3000, kClearAndQuit);
+  std::istringstream in;
+  std::ostringstream out;
+  ScriptedRandom random(room_script(20));
+  const RunResult result = run_velmora({"-nN", "-aTK", "--speed=0.1", "-f" + fixture_file()}, console,
+                                       StreamSetup{true, false, in, out}, random, "");
+  ASSERT_EQ(result.status, 0);
+  EXPECT_EQ(console.row_at(999), "(101)TK         :");
+  EXPECT_EQ(console.row_at(1000), "(101)TK         : a");
+  EXPECT_EQ(console.row_at(1003), "(101)TK         : ab");
+  EXPECT_EQ(console.row_at(1005), "(101)TK         : a");
+  EXPECT_EQ(console.row_at(1010), "(101)TK         : ac");
+  EXPECT_EQ(console.row_at(1011), "(101)TK         : ac");
+  // Enter and what follows it are handled where the pass ends, as they always were: at 1120 ms, the
+  // end of the seventh pause of 160 ms.
+  EXPECT_EQ(console.row_at(1119), "(101)TK         : ac");
+  EXPECT_EQ(console.row_at(1120), "(101)TK         : d");
+  EXPECT_EQ(console.screen().row_text(4).substr(0, 20), "(101)TK         : ac");
+}
+
 TEST(ChatLoop, LevelsFollowTheOffset) {
   // A say line at level 9 after -v3 and one Up: user 0's base level 4 + 4 = 8.
   ProgramRun run(room_script(20));

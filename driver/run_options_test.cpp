@@ -154,10 +154,11 @@ TEST(RunOptions, SpeedChangesThePausesAndNothingElse) {
   normal.start(args_with({"--seed=9"}), false);
   for (const Case c : {Case{"--speed=2", 2}, Case{"--speed=0.5", 0.5}, Case{"--speed=4", 4}}) {
     // The quit, after about the same share of the room's time, leaves the screen as it was: the runs
-    // are compared up to the shorter one.
+    // are compared up to the shorter one, but for its last two passes, where the quit word is drawn
+    // as it is typed and then handled.
     RecordedRun paced({{static_cast<std::int64_t>(60000 / c.speed), kQuit}});
     paced.start(args_with({"--seed=9", c.option}), false);
-    const std::size_t passes = std::min(paced.passes.size(), normal.passes.size());
+    const std::size_t passes = std::min(paced.passes.size(), normal.passes.size()) - 2;
     ASSERT_GT(passes, 2000u) << c.option;
     const std::size_t draws = std::min(paced.random.values.size(), normal.random.values.size());
     EXPECT_TRUE(std::equal(normal.random.values.begin(),

@@ -47,12 +47,17 @@ void run_both(RecordedRun& sleeping, RecordedRun& every_pass, const std::string&
   ASSERT_EQ(sleeping.passes.size(), every_pass.passes.size());
   for (std::size_t i = 0; i < every_pass.passes.size(); ++i) {
     ASSERT_EQ(sleeping.passes[i], every_pass.passes[i]) << "after pass " << i + 1;
-    // The passes of one wait are looked at together when it ends, at the end of the last of them:
-    // the time of each wait's end is the time that pass ends when every pass runs.
+    // The passes of one wait are looked at together when it ends: at the end of the last of them,
+    // the time that pass ends when every pass runs, or, when a key ended the wait, as the key comes
+    // in the pass after them.
     const bool wait_ends =
         i + 1 == sleeping.pass_end_ms.size() || sleeping.pass_end_ms[i + 1] != sleeping.pass_end_ms[i];
     if (wait_ends) {
-      EXPECT_EQ(sleeping.pass_end_ms[i], every_pass.pass_end_ms[i]) << "pass " << i + 1;
+      EXPECT_GE(sleeping.pass_end_ms[i], every_pass.pass_end_ms[i]) << "pass " << i + 1;
+      if (i + 1 < every_pass.pass_end_ms.size())
+        EXPECT_LT(sleeping.pass_end_ms[i], every_pass.pass_end_ms[i + 1]) << "pass " << i + 1;
+      else
+        EXPECT_EQ(sleeping.pass_end_ms[i], every_pass.pass_end_ms[i]);
     }
   }
   ASSERT_EQ(sleeping.console.tones().size(), every_pass.console.tones().size());
