@@ -14,6 +14,7 @@
 #include "console/screen.h"
 #include "terminal/renderer.h"
 #include "terminal/terminal_colours.h"
+#include "tests/pc_colours.h"
 #include "text/cp437.h"
 
 namespace velmora {
@@ -156,7 +157,7 @@ void expect_shows(const Emulator& term, const Screen& screen, bool cursor_shown,
       if (column <= width) {
         const Cell& cell = screen.cell(column, row);
         want_glyph = glyph_shown(cell.ch, options.utf8);
-        want = pen_of_attr(cell.attr, options.colour);
+        want = test::expected_pen(cell.attr, options.colour);
       }
       const bool blank = want_glyph == U' ';
       bool same = got_glyph == want_glyph && sgr_of(got.bg, false) == want.bg;

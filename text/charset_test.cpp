@@ -122,9 +122,9 @@ class ScopedLocaleEnvironment {
   std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
-// The 8-bit locale the cases below need; Debian ships it only as a locale to generate.
+// The 8-bit locale the cases below need; Debian ships it only as a locale to generate, so the build
+// makes it in the build tree and ctest points LOCPATH there.
 constexpr const char* kEightBitLocale = "fi_FI.ISO-8859-1";
-constexpr const char* kMakeEightBitLocale = "localedef -i fi_FI -f ISO-8859-1 fi_FI.ISO-8859-1";
 
 bool eight_bit_locale_installed() {
   const bool installed = std::setlocale(LC_CTYPE, kEightBitLocale) != nullptr;
@@ -163,8 +163,8 @@ TEST(Charset, OfTheLocale) {
   for (const auto& c : cases) {
     if (c.want_typed && !eight_bit_installed) {
       ADD_FAILURE() << c.name << ": the locale " << kEightBitLocale
-                    << " is not installed; make it (as root) with " << kMakeEightBitLocale
-                    << " (the locales package), as .ci/run does";
+                    << " is not found; run the test through ctest, which sets LOCPATH to the one the"
+                    << " build makes (it needs the locales package)";
       continue;
     }
     const ScopedLocaleEnvironment environment(c.environment);

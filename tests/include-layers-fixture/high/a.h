@@ -1,0 +1,2 @@
+#include "high/b.h"
+#include "low/up.h"

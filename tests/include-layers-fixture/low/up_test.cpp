@@ -1,0 +1,3 @@
+#include "low/up.h"
+
+#include "tests/support.h"
