@@ -35,21 +35,26 @@ void change_level_offset(Chat& chat, RunState& state, int scan) {
 void handle_key(Chat& chat, RunState& state, int code) {
   switch (code) {
     case kKeyEnter:
-      if (submit_line(chat.console, state.input_line, state.alias, state.current_tag) == SubmitResult::kQuit)
+      if (submit_line(chat.console, state.input_line.text, state.alias, state.current_tag) ==
+          SubmitResult::kQuit)
         state.quit = true;
-      state.input_line.clear();
+      state.input_line = {};
       break;
     case kKeyBackspace:
-      if (!state.input_line.empty()) state.input_line.pop_back();
+      erase_before_cursor(state.input_line);
       break;
     case kKeyTab:
     case kKeyEscape:
       break;
     case kKeyExtended:
-      change_level_offset(chat, state, chat.console.read_key());
+      if (const int scan = chat.console.read_key(); scan == kScanUp || scan == kScanDown) {
+        change_level_offset(chat, state, scan);
+      } else {
+        edit_input_line(state.input_line, scan);
+      }
       break;
     default:
-      if (state.input_line.size() < kMaxInputLine) state.input_line += static_cast<char>(code);
+      insert_at_cursor(state.input_line, static_cast<char>(code));
       break;
   }
 }
@@ -65,7 +70,7 @@ bool redraw_changes_nothing(const RunState& state) {
     return false;
   };
   return !moves_or_rings(state.alias) && !moves_or_rings(state.current_tag) &&
-         !moves_or_rings(state.input_line);
+         !moves_or_rings(state.input_line.text);
 }
 
 // A pass's pause, 16 or 32 ms at the room's pace: the last thing a pass draws.
