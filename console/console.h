@@ -15,6 +15,11 @@ inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeyEscape = 27;
 inline constexpr int kScanUp = 0x48;
 inline constexpr int kScanDown = 0x50;
+inline constexpr int kScanLeft = 0x4B;
+inline constexpr int kScanRight = 0x4D;
+inline constexpr int kScanHome = 0x47;
+inline constexpr int kScanEnd = 0x4F;
+inline constexpr int kScanDelete = 0x53;
 
 inline constexpr int kCursorHidden = 0;
 inline constexpr int kCursorNormal = 2;

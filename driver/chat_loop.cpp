@@ -35,21 +35,26 @@ void change_level_offset(Chat& chat, RunState& state, int scan) {
 void handle_key(Chat& chat, RunState& state, int code, int scan_code) {
   switch (code) {
     case kKeyEnter:
-      if (submit_line(chat.console, state.input_line, state.alias, state.current_tag) == SubmitResult::kQuit)
+      if (submit_line(chat.console, state.input_line.text, state.alias, state.current_tag) ==
+          SubmitResult::kQuit)
         state.quit = true;
-      state.input_line.clear();
+      state.input_line = {};
       break;
     case kKeyBackspace:
-      if (!state.input_line.empty()) state.input_line.pop_back();
+      erase_before_cursor(state.input_line);
       break;
     case kKeyTab:
     case kKeyEscape:
       break;
     case kKeyExtended:
-      change_level_offset(chat, state, scan_code);
+      if (scan_code == kScanUp || scan_code == kScanDown) {
+        change_level_offset(chat, state, scan_code);
+      } else {
+        edit_input_line(state.input_line, scan_code);
+      }
       break;
     default:
-      if (state.input_line.size() < kMaxInputLine) state.input_line += static_cast<char>(code);
+      insert_at_cursor(state.input_line, static_cast<char>(code));
       break;
   }
 }
@@ -65,7 +70,7 @@ bool redraw_changes_nothing(const RunState& state) {
     return false;
   };
   return !moves_or_rings(state.alias) && !moves_or_rings(state.current_tag) &&
-         !moves_or_rings(state.input_line);
+         !moves_or_rings(state.input_line.text);
 }
 
 // A pass's pause, 16 or 32 ms at the room's pace: the last thing a pass draws.
@@ -73,7 +78,7 @@ int pick_pause(Random& random, PassPace& pace) {
   return pace.pause((random.next() % 2 + 1) * kPauseStepMs);
 }
 
-void draw_input_row(Chat& chat, const RunState& state) {
+void draw_input_row(Chat& chat, RunState& state) {
   chat.console.set_text_attr(kAttrLightCyan);
   draw_input_line(chat.console, chat.streams, kLocalUser, state.alias, state.current_tag, state.input_line);
   chat.console.set_cursor_shape(kCursorNormal);
@@ -92,21 +97,23 @@ class TypedKeys {
     return code;
   }
 
-  // Reads what has arrived during a pause. A typed character or Backspace changes the input line at
-  // once, so it can be drawn as it comes; from the first other key on (Enter, an arrow...) every key
-  // waits for the next pass, in the order typed, so what the keys do to the room stays where it was.
-  // True when the input line changed.
+  // Reads what has arrived during a pause. A key that only edits the input line changes it at once,
+  // so it can be drawn as it comes; from the first other key on (Enter, Up, Down) every key waits
+  // for the next pass, in the order typed, so what the keys do to the room stays where it was. True
+  // when the input line may have changed.
   bool take_typed(Chat& chat, RunState& state) {
     bool typed = false;
     while (console_.key_pending()) {
       const int code = console_.read_key();
-      if (held_.empty() && code != kKeyEnter && code != kKeyExtended) {
-        handle_key(chat, state, code);
+      const int scan = code == kKeyExtended ? console_.read_key() : 0;
+      const bool waits = code == kKeyEnter || scan == kScanUp || scan == kScanDown;
+      if (held_.empty() && !waits) {
+        handle_key(chat, state, code, scan);
         typed = true;
         continue;
       }
       held_.push_back(code);
-      if (code == kKeyExtended) held_.push_back(console_.read_key());
+      if (code == kKeyExtended) held_.push_back(scan);
     }
     return typed;
   }

@@ -76,7 +76,7 @@ TEST(ChatLoop, KeysEditTheInputLine) {
       {"ab\b", "(101)TK         : a"},                            // Backspace removes the last character
       {"a\tb\x1b", "(101)TK         : ab"},                       // Tab and Escape are ignored
       {std::string("a\0\x3b", 3) + "b", "(101)TK         : ab"},  // so is F1
-      {std::string("a\0\x4b", 3) + "b", "(101)TK         : ab"},  // and Left
+      {std::string("a\0\x4b", 3) + "b", "(101)TK         : ba"},  // Left moves the cursor
       {"\x84\x94", "(101)TK         : \x84\x94"},  // code page 437 letters are typed as they are
   };
   for (const Case& c : cases) {
@@ -149,10 +149,10 @@ TEST(ChatLoop, TypedCharactersBeyondTheLimitAreRefused) {
   Chat chat{console, streams, random, db, Room{}, Levels{}};
   RunState state;
   for (int i = 0; i < 600; ++i) handle_key(chat, state, 'x');
-  EXPECT_EQ(state.input_line, std::string(511, 'x'));
+  EXPECT_EQ(state.input_line.text, std::string(511, 'x'));
   handle_key(chat, state, kKeyBackspace);
   handle_key(chat, state, 'y');
-  EXPECT_EQ(state.input_line, std::string(510, 'x') + "y");
+  EXPECT_EQ(state.input_line.text, std::string(510, 'x') + "y");
 }
 
 // A memory console that notes, at every wait, the time and the row the cursor stands on: what a

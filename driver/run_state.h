@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "room/input_line.h"
+
 namespace velmora {
 
 inline constexpr std::size_t kMaxUserName = 39;
@@ -16,7 +18,7 @@ struct RunState {
   bool data_file_given = false;  // -f names the file exactly; otherwise it is looked for
   std::string name;
   std::string alias;
-  std::string input_line;
+  InputLine input_line;
   std::string current_tag = "   : ";
   std::int32_t level_offset = 0;
   bool quit = false;

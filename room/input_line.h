@@ -1,4 +1,4 @@
-// The local user's input line and the echo of an entered line.
+// The local user's input line: its editing, its drawing, and the echo of an entered line.
 #pragma once
 
 #include <string>
@@ -13,11 +13,28 @@ inline constexpr std::size_t kMaxInputLine = 511;
 inline constexpr std::size_t kMaxAlias = 9;
 inline constexpr std::size_t kMaxTag = 9;
 
-// Rewrites the cursor's row from column 1 with the head and the last characters of text, blanks the
-// rest of the row and leaves the cursor after the line; the row never reaches the terminal's last
-// column, so the cursor and the newest character are always in view.
+// The line being typed, code page 437: one byte a character, so the cursor never stands inside a
+// letter. The cursor is before the character at `cursor` (after the last at text.size()); `view` is
+// the first character the input row shows, kept by draw_input_line.
+struct InputLine {
+  std::string text;
+  std::size_t cursor = 0;
+  std::size_t view = 0;
+};
+
+// A typed character goes in at the cursor, which moves past it; refused when the line is full.
+void insert_at_cursor(InputLine& line, char c);
+// Backspace: removes the character before the cursor.
+void erase_before_cursor(InputLine& line);
+// Left, Right, Home, End and Delete (their scan codes); any other scan code changes nothing.
+void edit_input_line(InputLine& line, int scan);
+
+// Rewrites the cursor's row from column 1 with the head and the part of the text around the cursor,
+// blanks the rest of the row and leaves the cursor on the line's cursor position. The view moves
+// only as far as the cursor needs: at the end the newest characters show. The row never reaches the
+// terminal's last column, so the cursor is always in view.
 void draw_input_line(Console& console, Streams& streams, int index, std::string_view alias,
-                     std::string_view tag, std::string_view text);
+                     std::string_view tag, InputLine& input);
 // Writes the head and the text wrapped for the terminal's width, then a line end.
 void echo_user_line(Console& console, int index, std::string_view alias, std::string_view tag,
                     std::string text);

@@ -42,7 +42,8 @@ TEST(InputLine, DrawStaysOnOneRowOf79Columns) {
     t.console.write_text("%s", std::string(79, '#'));
     t.console.move_cursor(1, 10);
     t.console.set_text_attr(11);
-    draw_input_line(t.console, t.streams, kLocalUser, c.alias, c.tag, c.text);
+    InputLine line{c.text, c.text.size()};
+    draw_input_line(t.console, t.streams, kLocalUser, c.alias, c.tag, line);
     std::string want = c.want_row;
     want.resize(80, ' ');
     EXPECT_EQ(t.console.screen().row_text(10), want) << c.name;
@@ -58,12 +59,88 @@ TEST(InputLine, DrawStaysOnOneRowOf79Columns) {
 TEST(InputLine, DrawAtTheBottomRowNeverScrolls) {
   TestChat t({});
   t.console.move_cursor(1, 25);
+  InputLine line{digits(80), 80};
   for (int pass = 0; pass < 3; ++pass) {
-    draw_input_line(t.console, t.streams, kLocalUser, "Anuliinit", "   : ", digits(80));
+    draw_input_line(t.console, t.streams, kLocalUser, "Anuliinit", "   : ", line);
     t.console.move_cursor(1, t.console.cursor_row());
   }
   EXPECT_EQ(t.console.screen().scrolls(), 0);
   EXPECT_EQ(t.console.screen().cursor_row(), 25);
+}
+
+// Keys by letter: < Left, > Right, H Home, E End, D Delete, B Backspace; any other is typed.
+void press(InputLine& line, char key) {
+  switch (key) {
+    case '<':
+      return edit_input_line(line, kScanLeft);
+    case '>':
+      return edit_input_line(line, kScanRight);
+    case 'H':
+      return edit_input_line(line, kScanHome);
+    case 'E':
+      return edit_input_line(line, kScanEnd);
+    case 'D':
+      return edit_input_line(line, kScanDelete);
+    case 'B':
+      return erase_before_cursor(line);
+    default:
+      return insert_at_cursor(line, key);
+  }
+}
+
+// From a line of 100 different characters drawn with the cursor at its end (the characters from 39
+// in view, the cursor in column 80), the keys of each pass and a draw after each pass.
+TEST(InputLine, TheViewMovesOnlyAsFarAsTheCursorNeeds) {
+  std::string hundred;
+  for (int i = 0; i < 100; ++i) hundred += static_cast<char>(33 + i);
+  struct Case {
+    const char* name;
+    std::vector<std::string> passes;
+    std::string want_text;
+    std::size_t want_from;  // the first character shown; as many as fit (61) or as the text has
+    int want_column;
+  };
+  const std::string after_70 = hundred.substr(0, 70) + "x" + hundred.substr(70);
+  const Case cases[] = {
+      {"Left from the end: the view stays", {"<"}, hundred, 39, 79},
+      {"Backspace at the end: the newest characters, as always", {"B"}, hundred.substr(0, 99), 38, 80},
+      {"Delete in the middle: the row stays full",
+       {"<<<<<<<<<<", "DDDDD"},
+       hundred.substr(0, 90) + hundred.substr(95),
+       34,
+       75},
+      {"typed at the row's right edge: the view moves one",
+       {"H", std::string(70, '>'), "x"},
+       after_70,
+       11,
+       79},
+      {"Backspace at Home changes nothing", {"H", "B"}, hundred, 0, 19},
+      {"End after Home: as before", {"H", "E"}, hundred, 39, 80},
+  };
+  for (const Case& c : cases) {
+    TestChat t({});
+    InputLine line{hundred, hundred.size()};
+    draw_input_line(t.console, t.streams, kLocalUser, "Nick", "   : ", line);
+    for (const std::string& keys : c.passes) {
+      for (char key : keys) press(line, key);
+      t.console.move_cursor(1, 10);
+      draw_input_line(t.console, t.streams, kLocalUser, "Nick", "   : ", line);
+    }
+    EXPECT_EQ(line.text, c.want_text) << c.name;
+    EXPECT_EQ(t.row(10), "(101)Nick       : " + c.want_text.substr(c.want_from, 61)) << c.name;
+    EXPECT_EQ(t.console.screen().cursor_column(), c.want_column) << c.name;
+  }
+}
+
+TEST(InputLine, EditingKeepsTheLimit) {
+  InputLine line{std::string(kMaxInputLine - 1, 'x'), 10};
+  insert_at_cursor(line, 'a');
+  insert_at_cursor(line, 'b');  // refused: the line is full
+  EXPECT_EQ(line.text, std::string(10, 'x') + "a" + std::string(kMaxInputLine - 11, 'x'));
+  EXPECT_EQ(line.cursor, 11u);
+  edit_input_line(line, kScanDelete);
+  insert_at_cursor(line, 'c');
+  EXPECT_EQ(line.text, std::string(10, 'x') + "ac" + std::string(kMaxInputLine - 12, 'x'));
 }
 
 TEST(InputLine, EchoShowsTheWholeTextWrapped) {

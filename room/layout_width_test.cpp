@@ -119,7 +119,8 @@ void run_event(WidthChat& t, const Event& e) {
   clear_row(t.console);
   e.write(t);
   t.console.set_text_attr(kAttrLightCyan);
-  draw_input_line(t.console, t.streams, kLocalUser, "Nick", "   : ", typed_300());
+  InputLine line{typed_300(), 300};
+  draw_input_line(t.console, t.streams, kLocalUser, "Nick", "   : ", line);
 }
 
 // The rows from `first` to the one before the cursor's.
@@ -171,6 +172,37 @@ TEST(LayoutWidth, EachLineAndTheInputLineFitTheWidth) {
   }
 }
 
+// Walked from Home to End a character at a time, and back: the cursor stands on its character, or
+// just after the last one, and the row stays within the terminal's width less its last column.
+TEST(LayoutWidth, TheCursorStandsOnItsCharacterAtEveryWidth) {
+  const std::string typed = typed_300();
+  for (const int width : kWidths) {
+    WidthChat t(width);
+    InputLine line{typed, typed.size()};
+    edit_input_line(line, kScanHome);
+    const auto check = [&](const char* way) {
+      t.console.move_cursor(1, 10);
+      draw_input_line(t.console, t.streams, kLocalUser, "Nick", "   : ", line);
+      const Screen& screen = t.console.screen();
+      ASSERT_EQ(screen.cursor_row(), 10);
+      if (line.cursor == typed.size()) {
+        ASSERT_EQ(screen.cursor_column(), width) << way << " on " << width;
+        ASSERT_EQ(screen.cell(width - 1, 10).ch, 'Z') << way << " on " << width;
+      } else {
+        ASSERT_LT(screen.cursor_column(), width) << way << " at " << line.cursor << " on " << width;
+        ASSERT_EQ(screen.cell(screen.cursor_column(), 10).ch, static_cast<unsigned char>(typed[line.cursor]))
+            << way << " at " << line.cursor << " on " << width;
+      }
+      ASSERT_EQ(screen.cell(width, 10).ch, ' ');
+    };
+    for (; line.cursor < typed.size(); edit_input_line(line, kScanRight)) check("right");
+    check("at the end");
+    for (; line.cursor > 0; edit_input_line(line, kScanLeft)) check("left");
+    check("at the start");
+    EXPECT_EQ(t.row(10), kInputHead + typed.substr(0, static_cast<std::size_t>(width) - 19)) << width;
+  }
+}
+
 TEST(LayoutWidth, OnAWindowTooNarrowForTheHeadTheNewestCharacterStaysInView) {
   struct Case {
     int width;
@@ -183,7 +215,8 @@ TEST(LayoutWidth, OnAWindowTooNarrowForTheHeadTheNewestCharacterStaysInView) {
   };
   for (const Case& c : cases) {
     WidthChat t(c.width);
-    draw_input_line(t.console, t.streams, kLocalUser, c.alias, c.tag, typed_300());
+    InputLine line{typed_300(), 300};
+    draw_input_line(t.console, t.streams, kLocalUser, c.alias, c.tag, line);
     EXPECT_EQ(t.row(10), c.want_row) << c.width;
     EXPECT_EQ(t.console.screen().cursor_column(), c.width) << c.width;
     EXPECT_EQ(t.console.screen().cursor_row(), 10) << c.width;

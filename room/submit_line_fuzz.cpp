@@ -1,5 +1,5 @@
 // Arbitrary typed lines through the submitted-line handling, the echo and the input-line redraw.
-// The first byte picks the alias and the current address tag; the rest is the typed text.
+// The first byte picks the alias, the current address tag and the cursor; the rest is the typed text.
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -45,10 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console.move_cursor(1, console.screen().rows());
 
   const std::string typed = text;
-  draw_input_line(console, streams, kLocalUser, alias, tag, typed);
-  if (!moves_off_row(typed)) {
-    check(console.screen().cursor_row() == console.screen().rows());
-    check(console.screen().scrolls() == 0);
+  // The cursor anywhere from the start (0) to the end (15) of the line, then at its start.
+  InputLine line{typed, typed.size() * (data[0] >> 4) / 15};
+  for (const int scan : {0, kScanHome}) {
+    edit_input_line(line, scan);
+    draw_input_line(console, streams, kLocalUser, alias, tag, line);
+    if (!moves_off_row(typed)) {
+      check(console.screen().cursor_row() == console.screen().rows());
+      check(console.screen().cursor_column() <= console.columns());
+      check(console.screen().scrolls() == 0);
+    }
+    console.move_cursor(1, console.cursor_row());
   }
   echo_user_line(console, kLocalUser, alias, tag, typed);
 
@@ -61,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console.move_cursor(1, console.cursor_row());
   const int row = console.cursor_row();
   const std::int64_t scrolls = console.screen().scrolls();
-  draw_input_line(console, streams, kLocalUser, alias, tag, "");
+  InputLine emptied;
+  draw_input_line(console, streams, kLocalUser, alias, tag, emptied);
   // A new alias may itself hold such bytes: they are typed characters like any other.
   if (!moves_off_row(alias)) check(console.cursor_row() == row && console.screen().scrolls() == scrolls);
   return 0;

@@ -24,9 +24,9 @@ class KeyDecoder {
 
   // Bytes read from the terminal at now_ms.
   void feed(std::string_view bytes, std::int64_t now_ms);
-  // The terminal was seen to have nothing more to read at now_ms: ends a sequence waited on too long.
-  void quiet(std::int64_t now_ms);
-  // When an unfinished sequence is waiting: the time at which quiet() would complete it.
+  // The terminal had nothing to read at now_ms: ends a sequence waited on too long.
+  void no_input_at(std::int64_t now_ms);
+  // When an unfinished sequence is waiting: the time at which no_input_at() would complete it.
   std::optional<std::int64_t> deadline() const;
 
   bool has_key() const { return !keys_.empty(); }
@@ -43,14 +43,12 @@ class KeyDecoder {
   void step_utf8(unsigned char byte);
   void break_off(unsigned char byte);
   void end_pending();
-  void finish_escape_sequence();
-  void finish_alt(unsigned char byte);
+  void finish_sequence();
   void emit(int code) { keys_.push_back(code); }
-  void emit_scan(int scan);
 
   enum class State { kGround, kEscape, kCsi, kSs3, kUtf8, kSkipUtf8 };
   State state_ = State::kGround;
-  std::string sequence_;  // bytes after ESC, or of the UTF-8 character, so far
+  std::string sequence_;  // bytes after ESC [ or ESC O, or of the UTF-8 character, so far
   int utf8_left_ = 0;
   std::int64_t pending_since_ = 0;
   std::deque<int> keys_;

@@ -1,4 +1,4 @@
-// Any bytes, split into reads at any points and with quiet moments between them: the decoder never
+// Any bytes, split into reads at any points and with idle moments between them: the decoder never
 // crashes, every code is a byte, and an extended key's 0 always has its scan code right behind it.
 #include <cstddef>
 #include <cstdint>
@@ -13,11 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t i = 0;
   while (i < size) {
     // The first byte of each piece says how long the read is, or (top bit set) how long the
-    // terminal then stays quiet.
+    // terminal then has nothing to read.
     const std::uint8_t control = data[i++];
     if (control & 0x80) {
       now += control & 0x7F;
-      decoder.quiet(now);
+      decoder.no_input_at(now);
     } else {
       const std::size_t length = std::min<std::size_t>(control % 16 + 1, size - i);
       decoder.feed(std::string_view(reinterpret_cast<const char*>(data + i), length), now);

@@ -9,7 +9,7 @@
 namespace velmora {
 namespace {
 
-// One read from the terminal: its bytes and the time; an empty read is the terminal seen quiet.
+// One read from the terminal: its bytes and the time; an empty read is a moment with nothing to read.
 struct Read {
   std::string bytes;
   std::int64_t at_ms;
@@ -25,7 +25,7 @@ std::vector<int> decode(const std::vector<Read>& reads) {
   KeyDecoder decoder;
   for (const Read& r : reads) {
     if (r.bytes.empty()) {
-      decoder.quiet(r.at_ms);
+      decoder.no_input_at(r.at_ms);
     } else {
       decoder.feed(r.bytes, r.at_ms);
     }
@@ -50,30 +50,45 @@ TEST(KeyDecoder, SequencesToCodes) {
       {"SS3 Up", {{"\x1bOA", 0}}, {0, 0x48}},
       {"SS3 Down", {{"\x1bOB", 0}}, {0, 0x50}},
       {"Left, Right", {{"\x1b[D\x1b[C", 0}}, {0, 0x4B, 0, 0x4D}},
+      {"SS3 Left, Right", {{"\x1bOD\x1bOC", 0}}, {0, 0x4B, 0, 0x4D}},
       {"Home, End as letters", {{"\x1b[H\x1b[F\x1bOH\x1bOF", 0}}, {0, 0x47, 0, 0x4F, 0, 0x47, 0, 0x4F}},
-      {"Insert Delete PgUp PgDn",
-       {{"\x1b[2~\x1b[3~\x1b[5~\x1b[6~", 0}},
-       {0, 0x52, 0, 0x53, 0, 0x49, 0, 0x51}},
+      {"Insert PgUp PgDn swallowed, Delete", {{"\x1b[2~\x1b[3~\x1b[5~\x1b[6~", 0}}, {0, 0x53}},
       {"Home End as numbers", {{"\x1b[1~\x1b[4~\x1b[7~\x1b[8~", 0}}, {0, 0x47, 0, 0x4F, 0, 0x47, 0, 0x4F}},
-      {"F1 SS3, F5 F10 F11 F12",
-       {{"\x1bOP\x1b[15~\x1b[21~\x1b[23~\x1b[24~", 0}},
-       {0, 0x3B, 0, 0x3F, 0, 0x44, 0, 0x85, 0, 0x86}},
-      {"Linux console F1 F5", {{"\x1b[[A\x1b[[E", 0}}, {0, 0x3B, 0, 0x3F}},
-      {"Ctrl+Up", {{"\x1b[1;5A", 0}}, {0, 0x8D}},
+      {"Shift+Left, Right, Home, End, Delete",
+       {{"\x1b[1;2D\x1b[1;2C\x1b[1;2H\x1b[1;2F\x1b[3;2~", 0}},
+       {0, 0x4B, 0, 0x4D, 0, 0x47, 0, 0x4F, 0, 0x53}},
+      {"Shift+Home, End as numbers",
+       {{"\x1b[1;2~\x1b[4;2~\x1b[7;2~\x1b[8;2~", 0}},
+       {0, 0x47, 0, 0x4F, 0, 0x47, 0, 0x4F}},
+      {"a modifier of 1 is none", {{"\x1b[1;1D\x1b[3;1~", 0}}, {0, 0x4B, 0, 0x53}},
+      {"SS3 with Shift, with Ctrl swallowed", {{"\x1bO2D\x1bO5Dq", 0}}, {0, 0x4B, 'q'}},
+      {"rxvt's Shift+Left, Right, Home, End, Delete",
+       {{"\x1b[d\x1b[c\x1b[7$\x1b[8$\x1b[3$", 0}},
+       {0, 0x4B, 0, 0x4D, 0, 0x47, 0, 0x4F, 0, 0x53}},
+      {"Ctrl+Left, Alt+Home, Ctrl+Delete swallowed", {{"\x1b[1;5D\x1b[1;3H\x1b[3;5~q", 0}}, {'q'}},
+      {"Home and End only with the key's own number", {{"\x1b[2;2H\x1b[5Fq", 0}}, {'q'}},
+      {"F1 SS3, F5 F10 F11 F12 swallowed", {{"\x1bOP\x1b[15~\x1b[21~\x1b[23~\x1b[24~q", 0}}, {'q'}},
+      {"Linux console F1 F5 swallowed", {{"\x1b[[A\x1b[[Eq", 0}}, {'q'}},
+      {"Ctrl+Up swallowed", {{"\x1b[1;5A", 0}}, {}},
       {"Shift+Up is Up", {{"\x1b[1;2A", 0}}, {0, 0x48}},
-      {"Alt+Down", {{"\x1b[1;3B", 0}}, {0, 0xA0}},
-      {"Ctrl+Alt+Left is Alt", {{"\x1b[1;7D", 0}}, {0, 0x9B}},
-      {"Ctrl+PgDn", {{"\x1b[6;5~", 0}}, {0, 0x76}},
-      {"Shift+F1, Ctrl+F12", {{"\x1b[1;2P\x1b[24;5~", 0}}, {0, 0x54, 0, 0x8A}},
-      {"Shift+Tab", {{"\x1b[Z", 0}}, {0, 0x0F}},
-      {"Alt+letter", {{"\x1bx", 0}}, {0, 0x2D}},
-      {"Alt+capital is the same key", {{"\x1bQ", 0}}, {0, 0x10}},
-      {"Alt+digit",
+      {"rxvt's Shift+Up, Shift+Down", {{"\x1b[a\x1b[b", 0}}, {0, 0x48, 0, 0x50}},
+      {"rxvt's Ctrl+Up swallowed", {{"\x1bOaq", 0}}, {'q'}},
+      {"keypad Enter, digits, operators",
+       {{"\x1bOM\x1bOp\x1bOy\x1bOj\x1bOo\x1bOX", 0}},
+       {13, '0', '9', '*', '/', '='}},
+      {"Alt+Down swallowed", {{"\x1b[1;3B", 0}}, {}},
+      {"Ctrl+Alt+Left swallowed", {{"\x1b[1;7D", 0}}, {}},
+      {"Ctrl+PgDn swallowed", {{"\x1b[6;5~", 0}}, {}},
+      {"Shift+F1, Ctrl+F12 swallowed", {{"\x1b[1;2P\x1b[24;5~", 0}}, {}},
+      {"Shift+Tab swallowed", {{"\x1b[Z", 0}}, {}},
+      {"Alt+letter swallowed", {{"\x1bx", 0}}, {}},
+      {"Alt+capital swallowed", {{"\x1bQ", 0}}, {}},
+      {"Alt+digit swallowed",
        {{"\x1b"
          "1",
          0}},
-       {0, 0x78}},
-      {"Alt+Backspace", {{"\x1b\x7f", 0}}, {0, 0x0E}},
+       {}},
+      {"Alt+Backspace swallowed", {{"\x1b\x7f", 0}}, {}},
       {"Alt+character with no PC code", {{"\x1b!a", 0}}, {'a'}},
       {"Alt+a non-ASCII character",
        {{"\x1b\xc3\xa4"
@@ -98,17 +113,19 @@ TEST(KeyDecoder, SequencesToCodes) {
       {"focus report swallowed", {{"\x1b[I\x1b[O", 0}}, {}},
       {"unknown SS3", {{"\x1bO\x7fq", 0}}, {8, 'q'}},
       {"a control byte breaks a sequence off", {{"\x1b[1\r", 0}}, {13}},
-      {"sequence split across reads", {{"\x1b", 0}, {"[", 10}, {"1;5", 20}, {"A", 30}}, {0, 0x8D}},
+      {"sequence split across reads", {{"\x1b", 0}, {"[", 10}, {"1;2", 20}, {"A", 30}}, {0, 0x48}},
       {"character split across reads", {{"\xc3", 0}, {"\xa4", 5}}, {132}},
-      {"Escape then a key after a quiet 50 ms", {{"\x1b", 0}, {"", 50}, {"[A", 60}}, {27, '[', 'A'}},
-      {"no quiet seen: still one sequence", {{"\x1b", 0}, {"[A", 500}}, {0, 0x48}},
+      {"Escape then a key after 50 ms with nothing to read",
+       {{"\x1b", 0}, {"", 50}, {"[A", 60}},
+       {27, '[', 'A'}},
+      {"no idle moment seen: still one sequence", {{"\x1b", 0}, {"[A", 500}}, {0, 0x48}},
       {"Escape not yet complete at 49 ms", {{"\x1b", 0}, {"", 49}}, {}},
       {"Escape complete at 50 ms", {{"\x1b", 0}, {"", 30}, {"", 50}}, {27}},
       {"the wait runs from the last byte", {{"\x1b", 0}, {"[", 40}, {"", 80}, {"A", 85}}, {0, 0x48}},
       {"two Escapes", {{"\x1b\x1b", 0}, {"", 60}}, {27, 27}},
       {"Escape before an arrow", {{"\x1b\x1b[A", 0}}, {27, 0, 0x48}},
-      {"ESC [ alone is Alt+[", {{"\x1b[", 0}, {"", 50}}, {0, 0x1A}},
-      {"ESC O alone is Alt+O", {{"\x1bO", 0}, {"", 50}}, {0, 0x18}},
+      {"ESC [ alone is Alt+[, swallowed", {{"\x1b[", 0}, {"", 50}}, {}},
+      {"ESC O alone is Alt+O, swallowed", {{"\x1bO", 0}, {"", 50}}, {}},
       {"unfinished sequence dropped", {{"\x1b[12", 0}, {"", 50}, {"x", 60}}, {'x'}},
       {"unfinished character dropped", {{"\xe2\x98", 0}, {"", 50}, {"x", 60}}, {'x'}},
   };
@@ -127,7 +144,7 @@ TEST(KeyDecoder, BytesOfAnEightBitCodeset) {
       {"ISO-8859-1", "\xA4x", {'x'}},         // ¤ has no glyph
       {"ISO-8859-1", "\xC3\xA4\xB5", {230}},  // UTF-8's ä is Ã¤ here, which have no glyphs; µ has
       {"ISO-8859-1", "\x1b\xE4x", {'x'}},     // Alt with a non-ASCII character has no PC code
-      {"ISO-8859-1", "\x1b[A\x1b[1;5A", {0, 0x48, 0, 0x8D}},
+      {"ISO-8859-1", "\x1b[A\x1b[1;2A\x1b[1;5A", {0, 0x48, 0, 0x48}},
       {"CP850", "\x84\x94", {132, 148}},
   };
   for (const auto& c : cases) {

@@ -223,7 +223,7 @@ void TerminalConsole::read_waiting_input() {
     }
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
       throw std::runtime_error("the terminal has gone away");
-    keys_.quiet(now);
+    keys_.no_input_at(now);
     return;
   }
 }
@@ -231,7 +231,7 @@ void TerminalConsole::read_waiting_input() {
 bool TerminalConsole::key_pending() {
   // An idle chat asks after every wait; a read there would only find what poll said is not there.
   if (std::exchange(nothing_arrived_, false))
-    keys_.quiet(monotonic_ms());
+    keys_.no_input_at(monotonic_ms());
   else
     read_waiting_input();
   return keys_.has_key();
@@ -292,7 +292,7 @@ int TerminalConsole::wait_ms(int ms) {
     }
     nothing_arrived = watch_input && result == Wait::kTimeout;
     if (result != Wait::kTimeout) break;
-    if (deadline) keys_.quiet(monotonic_ms());
+    if (deadline) keys_.no_input_at(monotonic_ms());
     if (keys_.has_key()) break;
   }
   nothing_arrived_ = nothing_arrived;

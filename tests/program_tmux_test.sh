@@ -32,6 +32,13 @@ keys BSpace
 wait_for '^\(101\)TK         : he$'
 keys Enter
 wait_for '^\(101\)TK         : he$'
+# Home, typing at the start of the line, the cursor on the character after it; Enter sends it whole.
+keys maailma Home 'hei '
+wait_for '^\(101\)TK         : hei maailma$'
+[ "$(tm display -p -t "$sess" '#{cursor_x}')" = 22 ] || fail "cursor not on the m of maailma"
+keys Enter
+wait_for '^\(101\)TK         :$'
+screen | grep -qE '^\(101\)TK         : hei maailma$' || fail "hei maailma not echoed"
 keys '5>moi' Enter
 wait_for '^\(101\)TK        5> moi$'
 keys Up

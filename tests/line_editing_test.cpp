@@ -1,0 +1,189 @@
+// Editing the input line through the whole program: keys as a terminal sends them, decoded as the
+// terminal console decodes them, typed into a run on a memory console.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/memory_console.h"
+#include "driver/startup.h"
+#include "driver/test_run.h"
+#include "terminal/key_decoder.h"
+#include "text/scripted_random.h"
+
+namespace velmora {
+namespace {
+
+using driver_test::fixture_file;
+using driver_test::ProgramRun;
+using driver_test::room_script;
+using room_test::trimmed;
+
+constexpr int kPassMs = 16;  // every pause of the scripted runs
+const std::string kHead = "(101)TK         : ";
+
+// The codes read_key gives for the bytes a UTF-8 terminal sends.
+std::string codes_of(std::string_view terminal_bytes) {
+  KeyDecoder decoder;
+  decoder.feed(terminal_bytes, 0);
+  std::string codes;
+  while (decoder.has_key()) codes += static_cast<char>(decoder.take_key());
+  return codes;
+}
+
+TEST(LineEditing, KeySequencesAndTheLineEnterSubmits) {
+  struct Case {
+    const char* name;
+    std::string keys;       // as the terminal sends them, Enter after them
+    std::string submitted;  // code page 437
+  };
+  const Case cases[] = {
+      {"insert after Left", "abd\x1b[Dc", "abcd"},
+      {"Home then type", "maailma\x1b[Hhei ", "hei maailma"},
+      {"Enter with the cursor at the start submits the whole line", "moi kaikki\x1b[H", "moi kaikki"},
+      {"End after Home", "bc\x1b[Ha\x1b[Fd", "abcd"},
+      {"Home and End as ESC [ 1 ~, ESC [ 4 ~", "bc\x1b[1~a\x1b[4~d", "abcd"},
+      {"Home and End as ESC [ 7 ~, ESC [ 8 ~", "bc\x1b[7~a\x1b[8~d", "abcd"},
+      {"Right", "ac\x1b[H\x1b[C\x1b[Cb\x1b[D\x1b[D\x1b[Cx", "acxb"},
+      {"Delete removes the character under the cursor", "abXc\x1b[D\x1b[D\x1b[3~", "abc"},
+      {"Backspace removes the character before the cursor", "abXc\x1b[D\x7f", "abc"},
+      {"Delete at the end does nothing", "abc\x1b[3~", "abc"},
+      {"Backspace at the start does nothing", "abc\x1b[H\x7f", "abc"},
+      {"Left at the start does nothing", "bc\x1b[H\x1b[Da", "abc"},
+      {"Right at the end does nothing", "ab\x1b[Cc", "abc"},
+      {"SS3 forms", "ac\x1bODb\x1bOHx\x1bOFd\x1bOD\x1bOC!", "xabcd!"},
+      {"Shift forms of xterm and rxvt", "ac\x1b[1;2Db\x1b[1;2Hx\x1b[1;2Fy\x1b[d\x1b[7$z\x1b[3;2~\x1b[8$!",
+       "zabcy!"},
+      {"Ctrl and Alt forms are ignored", "ab\x1b[1;5D\x1b[1;3Hc", "abc"},
+      {"a control code is typed at the cursor", "ac\x1b[D\x01",
+       "a\x01"
+       "c"},
+      {"a Finnish letter is one character", "p\xc3\xa4iv\xc3\xa4\x1b[H\x1b[C\x1b[C\x7f", "piv\x84"},
+      {"Delete takes a Finnish letter whole", "\xc3\xa4\xc3\xb6\x1b[D\x1b[3~", "\x84"},
+      {"typed between Finnish letters", "\xc3\xa4\xc3\xb6\x1b[Dx", "\x84x\x94"},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run(room_script(20));
+    run.console.add_keys(0, codes_of(c.keys + "\r"));
+    run.console.add_keys(kPassMs, "q\r");
+    run.start({"-nN", "-aTK", "-f" + fixture_file()});
+    EXPECT_EQ(run.rows(),
+              (std::vector<std::string>{"Ladataan kategoria TASOT...", "Ladataan kategoria MUUT...", "",
+                                        kHead + c.submitted, "(101)TK         :"}))
+        << c.name;
+  }
+}
+
+// A memory console that notes what the user sees while the cursor is shown (during a pass's pause):
+// the cursor's row and the cursor's column, each time they change.
+class WatchedConsole : public MemoryConsole {
+ public:
+  struct View {
+    std::string row;
+    int cursor_column;
+    bool operator==(const View&) const = default;
+  };
+
+  void pause_ms(int ms) override {
+    look();
+    MemoryConsole::pause_ms(ms);
+  }
+  int wait_ms(int ms) override {
+    look();
+    return MemoryConsole::wait_ms(ms);
+  }
+
+  std::vector<View> views;
+
+ private:
+  void look() {
+    if (cursor_shape() != kCursorNormal) return;
+    View view{trimmed(screen().row_text(screen().cursor_row())), screen().cursor_column()};
+    if (views.empty() || views.back() != view) views.push_back(std::move(view));
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const WatchedConsole::View& view) {
+  return out << "\n'" << view.row << "' cursor at " << view.cursor_column;
+}
+
+// 100 characters, each different, so a view shows where it starts: '!' (33) to 0x84 (ä).
+std::string hundred_characters() {
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += static_cast<char>(33 + i);
+  return text;
+}
+
+TEST(LineEditing, TheInputRowShowsTheLineAroundTheCursor) {
+  const std::string text = hundred_characters();
+  const auto shows = [&](std::size_t from, std::size_t count, int cursor_column) {
+    return WatchedConsole::View{kHead + text.substr(from, count), cursor_column};
+  };
+  // Typed as read_key gives them: the text's bytes, the keys as a terminal sends them decoded.
+  const std::string kHome = codes_of("\x1b[H"), kEnd = codes_of("\x1b[F");
+  const std::string kRight = codes_of("\x1b[C"), kLeft = codes_of("\x1b[D");
+  const auto times = [](int n, const std::string& key) {
+    std::string keys;
+    for (int i = 0; i < n; ++i) keys += key;
+    return keys;
+  };
+  struct Case {
+    int columns;
+    std::vector<std::string> keys;  // codes, one pass each
+    std::vector<WatchedConsole::View> want;
+  };
+  const Case cases[] = {
+      // 61 characters in view, in columns 19-79.
+      {80,
+       {text, kHome, times(30, kRight), times(40, kRight), times(5, kLeft), kEnd},
+       {
+           shows(39, 61, 80),  // the newest characters, the cursor after them, as before any editing key
+           shows(0, 61, 19),   // Home: the start, the cursor on its first character
+           shows(0, 61, 49),   // the view stays while the cursor is in it
+           shows(10, 61, 79),  // the cursor on character 71 in the last column shown
+           shows(10, 61, 74),  // back left: the view stays
+           shows(39, 61, 80),  // End
+       }},
+      // 21 characters in view, in columns 19-39.
+      {40,
+       {text, kHome, times(30, kRight), times(5, kLeft), kEnd},
+       {
+           shows(79, 21, 40),
+           shows(0, 21, 19),
+           shows(10, 21, 39),
+           shows(10, 21, 34),
+           shows(79, 21, 40),
+       }},
+  };
+  for (const Case& c : cases) {
+    WatchedConsole console;
+    console.set_columns(c.columns);
+    console.set_time_limit_ms(60 * 1000);
+    std::int64_t at = 0;
+    for (const std::string& keys : c.keys) {
+      console.add_keys(at, keys);
+      at += kPassMs;
+    }
+    // Enter submits the line and empties it, the cursor at its start.
+    console.add_keys(at, "\r");
+    console.add_keys(at + kPassMs, "x");
+    console.add_keys(at + 2 * kPassMs, "\bq\r");
+    std::istringstream in;
+    std::ostringstream out;
+    ScriptedRandom random(room_script(20));
+    ASSERT_EQ(run_velmora({"-nN", "-aTK", "-f" + fixture_file()}, console, StreamSetup{true, false, in, out},
+                          random, "")
+                  .status,
+              0);
+    std::vector<WatchedConsole::View> want = c.want;
+    want.push_back({"(101)TK         :", 19});
+    want.push_back({kHead + "x", 20});
+    want.push_back({"(101)TK         :", 19});
+    EXPECT_EQ(console.views, want) << c.columns << " columns";
+  }
+}
+
+}  // namespace
+}  // namespace velmora
