@@ -4,12 +4,12 @@
 #include <optional>
 
 #include "console/colours.h"
+#include "console/quiet_console.h"
 #include "console/streams.h"
 #include "driver/chat_loop.h"
 #include "driver/command_line.h"
 #include "driver/data_file.h"
 #include "driver/logging_console.h"
-#include "driver/quiet_console.h"
 #include "phrases/loader.h"
 #include "room/input_line.h"
 #include "room/transcript.h"
