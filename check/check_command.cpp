@@ -18,7 +18,6 @@ namespace velmora {
 namespace {
 
 constexpr std::string_view kProgramName = "velmora-check";
-constexpr const char* kProgram = "velmora-check: ";
 
 struct CheckOptions {
   int samples = 0;
@@ -162,7 +161,7 @@ int check_main(const std::vector<std::string>& args, std::ostream& out, std::ost
   bool usage_too = true;
   const std::optional<CheckOptions> options = parse_options(args, problem, usage_too);
   if (!options) {
-    err << kProgram << problem << '\n';
+    err << kProgramName << ": " << problem << '\n';
     if (usage_too) err << kCheckUsageLine << '\n';
     return kCheckFailed;
   }

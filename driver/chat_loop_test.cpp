@@ -4,6 +4,7 @@
 
 #include "driver/test_run.h"
 #include "phrases/expand.h"
+#include "room/input_line.h"
 #include "room/roster.h"
 #include "text/scripted_random.h"
 
@@ -149,10 +150,10 @@ TEST(ChatLoop, TypedCharactersBeyondTheLimitAreRefused) {
   Chat chat{console, streams, random, db, Room{}, Levels{}};
   RunState state;
   for (int i = 0; i < 600; ++i) handle_key(chat, state, 'x');
-  EXPECT_EQ(state.input_line, std::string(511, 'x'));
+  EXPECT_EQ(state.input_line, std::string(kMaxInputLine, 'x'));
   handle_key(chat, state, kKeyBackspace);
   handle_key(chat, state, 'y');
-  EXPECT_EQ(state.input_line, std::string(510, 'x') + "y");
+  EXPECT_EQ(state.input_line, std::string(kMaxInputLine - 1, 'x') + "y");
 }
 
 TEST(ChatLoop, LevelsFollowTheOffset) {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <optional>
 
+#include "driver/command_line.h"
+
 namespace velmora {
 namespace {
 
@@ -39,7 +41,7 @@ LongOption apply_long_option(std::string_view argument, RunState& state, std::st
   const bool has_value = equals != std::string_view::npos;
   const std::string_view value = has_value ? argument.substr(equals + 1) : std::string_view();
   const auto malformed = [&](const char* takes) {
-    complaint = "velmora: " + std::string(name) + " takes " + takes;
+    complaint = error_line(std::string(name) + " takes " + takes);
     return LongOption::kMalformed;
   };
   if (name == "--speed") {

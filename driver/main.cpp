@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/standard_output.h"
+#include "driver/command_line.h"
 #include "driver/data_file.h"
 #include "driver/startup.h"
 #include "terminal/terminal_console.h"
@@ -20,7 +21,7 @@ constexpr int kStatusWriteError = 1;
 
 // Standard output's last word: a write that failed there turns a good status into a failure.
 int with_output_checked(int status) {
-  if (!velmora::flush_standard_output("velmora")) return status == 0 ? kStatusWriteError : status;
+  if (!velmora::flush_standard_output(velmora::kProgramName)) return status == 0 ? kStatusWriteError : status;
   return status;
 }
 
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
   std::string why;
   std::unique_ptr<velmora::TerminalConsole> console = velmora::TerminalConsole::open(why);
   if (!console) {
-    std::cerr << charset.from_utf8("velmora: " + why) << '\n';
+    std::cerr << charset.from_utf8(velmora::error_line(why)) << '\n';
     return 1;
   }
   velmora::RunResult result;
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
                                    velmora::program_directory());
     std::cout.flush();
   } catch (const std::exception& e) {
-    result = {1, std::string("velmora: ") + e.what()};
+    result = {1, velmora::error_line(e.what())};
   }
   console->restore();
   if (!result.error.empty()) std::cerr << charset.from_utf8(result.error) << '\n';

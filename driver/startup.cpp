@@ -41,7 +41,7 @@ RunResult run_chat(PreparedRun& run, Console& console, Streams& streams, Random&
   if (!db) {
     LoadError shown = error;  // the file name as the user may not have meant it: quoted if need be
     shown.file = quote_name(error.file);
-    return {1, "velmora: " + describe(shown)};
+    return {1, error_line(describe(shown))};
   }
 
   random.seed(state.seed.value_or(static_cast<std::uint64_t>(std::time(nullptr))));
@@ -70,7 +70,7 @@ std::variant<PreparedRun, EarlyEnd> prepare_run(const std::vector<std::string>& 
     if (!run.state.seed) run.state.seed = static_cast<std::uint64_t>(now);
     std::string error;
     run.log = TranscriptLog::open(*run.state.log_file, now, *run.state.seed, charset, error);
-    if (!run.log) return EarlyEnd{1, {}, "velmora: " + error};
+    if (!run.log) return EarlyEnd{1, {}, error_line(error)};
   }
   return run;
 }
@@ -87,7 +87,7 @@ RunResult run_prepared(PreparedRun& run, ScreenConsole& console, const StreamSet
   StandardStreams streams(shown, setup.console_out, setup.console_in, setup.in, setup.out, setup.charset);
   RunResult result = run_chat(run, shown, streams, random, program_dir, control);
   if (result.error.empty() && run.log && !run.log->error().empty())
-    result = {1, "velmora: " + run.log->error()};
+    result = {1, error_line(run.log->error())};
   return result;
 }
 

@@ -21,8 +21,6 @@ namespace {
 constexpr std::size_t kMaxCountLine = 253;
 constexpr std::size_t kMaxHeader = 254;
 constexpr std::size_t kMaxPhraseLine = 253;
-// The field a category's name is kept in.
-constexpr std::size_t kMaxCategoryName = 79;
 
 // "1 line", "3 lines".
 std::string lines(std::int64_t n) {

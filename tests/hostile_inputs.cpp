@@ -49,6 +49,8 @@ constexpr const char* kDataArg = "{data}";
 constexpr const char* kDataPipeArg = "{data-pipe}";
 constexpr int kDataPipeFd = 3;
 constexpr double kRowTimeoutSeconds = 30;
+// A memory bound for finish() that no run reaches: runs whose memory is not what they test.
+constexpr long kAnyMemory = 1 << 20;
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -405,7 +407,7 @@ TEST_P(StalledTerminal, ASignalEndsTheProgramWithinASecond) {
   if (write(pty.master, "x", 1) != 1) FAIL();  // its echo on the input line cannot be written now
   wait_until_blocked_in_write(child.pid);
   kill(child.pid, sig);
-  const Outcome outcome = finish(pty, child, false, false, 1 << 20, 10);
+  const Outcome outcome = finish(pty, child, false, false, kAnyMemory, 10);
   ASSERT_TRUE(outcome.ended);
   EXPECT_LE(outcome.seconds, 1.0);
   EXPECT_EQ(outcome.status, 128 + sig);
@@ -444,7 +446,7 @@ TEST(StalledTerminal, TheEndWaitsForTheTerminalBriefly) {
   ASSERT_TRUE(wait_for_drawn(pty, "K", 10));  // the echo of the last key
   pty.stall_output();
   ASSERT_EQ(write(pty.master, "\r", 1), 1);
-  const Outcome outcome = finish(pty, child, false, false, 1 << 20, 10);
+  const Outcome outcome = finish(pty, child, false, false, kAnyMemory, 10);
   ASSERT_TRUE(outcome.ended);
   EXPECT_LE(outcome.seconds, 1.5);
   EXPECT_EQ(outcome.status, 1);
