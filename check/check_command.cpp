@@ -11,6 +11,7 @@
 #include "console/standard_output.h"
 #include "console/streams.h"
 #include "phrases/loader.h"
+#include "text/decimal.h"
 #include "text/quote.h"
 #include "text/text_format.h"
 
@@ -27,13 +28,6 @@ struct CheckOptions {
   bool help = false;
   bool version = false;
 };
-
-std::optional<std::uint64_t> seed_value(std::string_view text) {
-  std::uint64_t n = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return n;
-}
 
 std::optional<int> sample_count(std::string_view text) {
   int n = 0;
@@ -65,7 +59,7 @@ std::optional<CheckOptions> parse_options(const std::vector<std::string>& args, 
     } else if (arg == "--dot") {
       options.dot = true;
     } else if (arg.starts_with("--seed=")) {
-      options.seed = seed_value(std::string_view(arg).substr(7));
+      options.seed = parse_whole_number(std::string_view(arg).substr(7));
       if (!options.seed) {
         problem =
             "--seed needs a decimal number from 0 to 18446744073709551615, not \"" + arg.substr(7) + "\"";
