@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "scratch_dir.h"
+#include "terminal/terminal_io.h"
 
 namespace {
 
@@ -152,12 +153,7 @@ int data_pipe() {
     std::ostringstream bytes;
     bytes << file.rdbuf();
     const std::string text = bytes.str();
-    for (std::size_t at = 0; at < text.size();) {
-      const ssize_t n = write(ends[1], text.data() + at, text.size() - at);
-      if (n <= 0) _exit(1);
-      at += static_cast<std::size_t>(n);
-    }
-    _exit(0);
+    _exit(velmora::write_until(ends[1], text.data(), text.size(), velmora::kNoDeadline) ? 0 : 1);
   }
   close(ends[1]);
   return ends[0];
