@@ -28,6 +28,10 @@ std::optional<std::uint64_t> parse_whole_number(std::string_view text) {
   return n;
 }
 
+std::string counted_lines(std::int64_t n) {
+  return std::to_string(n) + (n == 1 ? " line" : " lines");
+}
+
 std::string right_aligned(std::int64_t n, std::size_t width) {
   std::string text = std::to_string(n);
   if (text.size() < width) text.insert(0, width - text.size(), ' ');

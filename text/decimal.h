@@ -17,6 +17,9 @@ std::int32_t parse_decimal(std::string_view text);
 // as a seed is given; nullopt for anything else.
 std::optional<std::uint64_t> parse_whole_number(std::string_view text);
 
+// "1 line", "3 lines": a count of lines in a message.
+std::string counted_lines(std::int64_t n);
+
 // n in decimal after as many spaces as make it width columns; a longer number takes the columns it needs.
 std::string right_aligned(std::int64_t n, std::size_t width);
 

@@ -46,6 +46,13 @@ TEST(ParseWholeNumber, DigitsAloneUpToTheTopOf64Bits) {
   for (const auto& [text, value] : cases) EXPECT_EQ(parse_whole_number(text), value) << '"' << text << '"';
 }
 
+TEST(CountedLines, OneLineAndOtherCounts) {
+  const std::pair<std::int64_t, const char*> cases[] = {
+      {0, "0 lines"}, {1, "1 line"}, {2, "2 lines"}, {11, "11 lines"}, {-1, "-1 lines"}, {101, "101 lines"},
+  };
+  for (const auto& [n, want] : cases) EXPECT_EQ(counted_lines(n), want) << n;
+}
+
 TEST(RightAligned, PadsToTheWidthAndNeverCuts) {
   struct Case {
     std::int64_t n;
