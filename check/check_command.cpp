@@ -127,9 +127,9 @@ void write_findings(std::ostream& out, const std::string& file, const Findings& 
 
 int check_file(const std::string& file, const CheckOptions& options, std::ostream& out, std::ostream& err,
                Random& random, const Charset& charset) {
-  SilentStreams quiet;
+  SilentStreams no_loading_lines;
   LoadError error;
-  const std::optional<PhraseDatabase> db = load_phrase_database(file, quiet, error);
+  const std::optional<PhraseDatabase> db = load_phrase_database(file, no_loading_lines, error);
   if (!db) {
     // On standard error, so that findings and samples stay apart on standard output.
     out.flush();
