@@ -91,16 +91,4 @@ RunResult run_prepared(PreparedRun& run, ScreenConsole& console, const StreamSet
   return result;
 }
 
-RunResult run_velmora(const std::vector<std::string>& args, ScreenConsole& console, const StreamSetup& setup,
-                      Random& random, const std::string& program_dir, const LoopControl& control) {
-  std::variant<PreparedRun, EarlyEnd> prepared = prepare_run(args, setup.charset);
-  if (EarlyEnd* end = std::get_if<EarlyEnd>(&prepared)) {
-    StandardStreams streams(console, setup.console_out, setup.console_in, setup.in, setup.out, setup.charset);
-    streams.write_out(end->out);
-    streams.flush_out();
-    return {end->status, end->error};
-  }
-  return run_prepared(std::get<PreparedRun>(prepared), console, setup, random, program_dir, control);
-}
-
 }  // namespace velmora

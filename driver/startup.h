@@ -55,9 +55,4 @@ std::variant<PreparedRun, EarlyEnd> prepare_run(const std::vector<std::string>& 
 RunResult run_prepared(PreparedRun& run, ScreenConsole& console, const StreamSetup& streams, Random& random,
                        const std::string& program_dir, const LoopControl& control = {});
 
-// Both, on one console: an early end's output is written as standard output.
-RunResult run_velmora(const std::vector<std::string>& args, ScreenConsole& console,
-                      const StreamSetup& streams, Random& random, const std::string& program_dir,
-                      const LoopControl& control = {});
-
 }  // namespace velmora

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "console/memory_console.h"
@@ -17,6 +18,20 @@
 #include "text/scripted_random.h"
 
 namespace velmora::driver_test {
+
+// The whole program on one console, as main runs it: an early end's output is written as standard
+// output.
+inline RunResult run_program(const std::vector<std::string>& args, ScreenConsole& console,
+                             const StreamSetup& setup, Random& random, const LoopControl& control = {}) {
+  std::variant<PreparedRun, EarlyEnd> prepared = prepare_run(args, setup.charset);
+  if (EarlyEnd* end = std::get_if<EarlyEnd>(&prepared)) {
+    StandardStreams streams(console, setup.console_out, setup.console_in, setup.in, setup.out, setup.charset);
+    streams.write_out(end->out);
+    streams.flush_out();
+    return {end->status, end->error};
+  }
+  return run_prepared(std::get<PreparedRun>(prepared), console, setup, random, "", control);
+}
 
 // Ten plain templates and one more category: loading shows two lines, messages draw nothing.
 inline const char* const kFixture =
@@ -77,7 +92,7 @@ struct RecordedRun {
   }
 
   RunResult start(const std::vector<std::string>& args, bool sleep_through_idle_passes = true) {
-    return result = run_velmora(args, console, streams(), random, "", control(sleep_through_idle_passes));
+    return result = run_program(args, console, streams(), random, control(sleep_through_idle_passes));
   }
   RunResult start_prepared(PreparedRun& run) {
     return result = run_prepared(run, console, streams(), random, "", control(true));
@@ -112,7 +127,7 @@ struct ProgramRun {
   }
 
   RunResult start(std::vector<std::string> args) {
-    return result = run_velmora(args, console, StreamSetup{true, false, in, out}, random, "");
+    return result = run_program(args, console, StreamSetup{true, false, in, out}, random);
   }
   std::string row(int r) const { return room_test::trimmed(console.screen().row_text(r)); }
   // The rows from the first to the cursor's, trimmed.
