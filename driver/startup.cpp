@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <optional>
+#include <ostream>
 
 #include "console/colours.h"
 #include "console/quiet_console.h"
@@ -20,6 +21,19 @@ namespace {
 
 constexpr int kStatusMalformed = 2;
 
+// Standard output alone, its text in charset: loading asks for no answers.
+class OutputStreams : public Streams {
+ public:
+  OutputStreams(std::ostream& out, const Charset& charset) : out_(out), charset_(charset) {}
+  void write_out(std::string_view text) override { out_ << charset_.from_cp437(text); }
+  void flush_out() override { out_.flush(); }
+  bool read_answer(std::string&, std::size_t) override { return false; }
+
+ private:
+  std::ostream& out_;
+  const Charset& charset_;
+};
+
 void ask(Console& console, Streams& streams, TextFormat prompt, std::string& answer, std::size_t limit) {
   console.write_text(prompt);
   streams.flush_out();
@@ -33,22 +47,14 @@ RunResult run_chat(PreparedRun& run, Console& console, Streams& streams, Random&
   console.set_text_attr(kAttrLightRed);
   if (state.name.empty()) ask(console, streams, "Anna nimesi: ", state.name, kMaxUserName);
   if (state.alias.empty()) ask(console, streams, "Anna aliaksesi: ", state.alias, kMaxAlias);
-
-  const std::string path =
-      state.data_file_given ? state.data_file : find_data_file(state.data_file, program_dir);
-  LoadError error;
-  const std::optional<PhraseDatabase> db = load_phrase_database(path, streams, error);
-  if (!db) {
-    LoadError shown = error;  // the file name as the user may not have meant it: quoted if need be
-    shown.file = quote_name(error.file);
-    return {1, error_line(describe(shown))};
+  if (!run.db) {
+    if (std::optional<RunResult> refused = load_data_file(run, streams, program_dir)) return *refused;
   }
 
   random.seed(state.seed.value_or(static_cast<std::uint64_t>(std::time(nullptr))));
-  Chat chat{console, streams, random, *db, Room{}, run.levels};
+  Chat chat{console, streams, random, *run.db, Room{}, run.levels};
   const int size = random.next() % 30 + 20;
   while (chat.room.count < size) add_random_user(chat.room, random);
-  streams.write_out("\n");
   print_narrow_window_notice(console);
   return {run_chat_loop(chat, state, control), {}};
 }
@@ -73,6 +79,30 @@ std::variant<PreparedRun, EarlyEnd> prepare_run(const std::vector<std::string>& 
     if (!run.log) return EarlyEnd{1, {}, error_line(error)};
   }
   return run;
+}
+
+std::optional<RunResult> load_data_file(PreparedRun& run, Streams& streams, const std::string& program_dir) {
+  const RunState& state = run.state;
+  const std::string path =
+      state.data_file_given ? state.data_file : find_data_file(state.data_file, program_dir);
+  LoadError error;
+  std::optional<PhraseDatabase> db = load_phrase_database(path, streams, error);
+  if (!db) {
+    LoadError shown = error;  // the file name as the user may not have meant it: quoted if need be
+    shown.file = quote_name(error.file);
+    return RunResult{1, error_line(describe(shown))};
+  }
+  run.db.emplace(std::move(*db));
+  streams.write_out("\n");
+  return std::nullopt;
+}
+
+std::optional<RunResult> load_before_terminal(PreparedRun& run, std::ostream& out, const Charset& charset,
+                                              const std::string& program_dir) {
+  OutputStreams streams(out, charset);
+  std::optional<RunResult> refused = load_data_file(run, streams, program_dir);
+  streams.flush_out();
+  return refused;
 }
 
 RunResult run_prepared(PreparedRun& run, ScreenConsole& console, const StreamSetup& setup, Random& random,

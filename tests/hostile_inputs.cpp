@@ -451,4 +451,34 @@ TEST(StalledTerminal, TheEndWaitsForTheTerminalBriefly) {
   EXPECT_EQ(pty.mode_changes(), "");
 }
 
+// Standard output into a reader that shows it on the same terminal: the reader's lines reach the
+// terminal as lines (each line end as CR LF, from the terminal's own output processing), not as
+// bare line feeds of a terminal already made raw.
+TEST(PipeReader, ShowsTheLoadingLinesAsLines) {
+  const Pty pty;
+  const std::string pipeline = std::string(kVelmora) + " -nTesti -aTK -f{data} | cat";
+  const Child child = spawn(pty, "/bin/sh", {"-c", pipeline}, Stdin::kTerminal, Stdout::kTerminal);
+  std::string drawn;
+  const Clock::time_point start = Clock::now();
+  while (drawn.find("(101)TK") == std::string::npos && seconds_since(start) < 10) {
+    pollfd p{pty.master, POLLIN, 0};
+    poll(&p, 1, 20);
+    read_into(pty.master, &drawn);
+  }
+  ASSERT_EQ(write(pty.master, "q\r", 2), 2);
+  const Outcome outcome = finish(pty, child, true, false, kAnyMemory, 10);
+  ASSERT_TRUE(outcome.ended);
+  EXPECT_EQ(outcome.status, 0) << outcome.stderr_text;
+  int lines = 0;
+  for (std::size_t at = drawn.find("Ladataan kategoria"); at != std::string::npos;
+       at = drawn.find("Ladataan kategoria", at + 1), ++lines) {
+    const std::size_t end = drawn.find("...", at);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(drawn.substr(end + 3, 2), "\r\n") << drawn.substr(at, end + 5 - at);
+    EXPECT_TRUE(at == 0 || drawn[at - 1] == '\n') << drawn.substr(at, end + 5 - at);
+  }
+  EXPECT_GE(lines, 10);
+  EXPECT_EQ(pty.mode_changes(), "");
+}
+
 }  // namespace
