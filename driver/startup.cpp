@@ -63,7 +63,7 @@ RunResult run_chat(PreparedRun& run, Console& console, Streams& streams, Random&
 
 std::variant<PreparedRun, EarlyEnd> prepare_run(const std::vector<std::string>& args,
                                                 const Charset& charset) {
-  if (!args.empty() && is_help_request(args.front())) return EarlyEnd{0, std::string(kUsageLine) + "\n", {}};
+  if (asks_for_help(args)) return EarlyEnd{0, help_text(), {}};
   PreparedRun run;
   apply_level_offset(run.levels, 0);
   const CommandLineOutcome outcome = parse_arguments(args, run.state, run.levels, charset);

@@ -37,22 +37,38 @@ TEST(Startup, NoArgumentsAsksNameThenAliasAndLoadsFromWorkingDirectory) {
   EXPECT_EQ(run.random.draws(), 21u + 1);  // room size, 20 users, one pause
 }
 
+// The help's lines, then the empty row the cursor ends on.
+std::vector<std::string> help_rows() {
+  std::vector<std::string> rows = driver_test::kHelpLines;
+  rows.emplace_back();
+  return rows;
+}
+
 TEST(Startup, HelpIsAnsweredBeforeAnythingIsDrawn) {
   for (const char* help : {"--HELP", "-?", "/?", "/H", "-h", "--help"}) {
     ProgramRun run({});
     run.console.set_text_attr(12);
     run.start({help, "-fnothing"});
     EXPECT_EQ(run.result.status, 0) << help;
-    EXPECT_EQ(run.row(1), "VELMORA [-f<datafile>] [-n<name>] [-a<alias>] [-v<chatlevel>]") << help;
+    EXPECT_EQ(run.rows(), help_rows()) << help;
     EXPECT_EQ(run.console.screen().cell(1, 1).attr, 7) << "not cleared in attribute 12: " << help;
-    EXPECT_EQ(run.console.screen().cursor_row(), 2) << help;
     EXPECT_EQ(run.random.draws(), 0u) << help;
   }
 }
 
-TEST(Startup, OnlyTheFirstArgumentAsksForHelp) {
+TEST(Startup, HelpAnywhereIsTheLongWordAlone) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"-x", "--help"}, {"-nTesti", "-aTK", "--Help"}}) {
+    ProgramRun run({});
+    run.start(args);
+    EXPECT_EQ(run.result.status, 0) << args[0];
+    EXPECT_EQ(run.rows(), help_rows()) << args[0];
+  }
+}
+
+TEST(Startup, TheShortHelpWordsAskOnlyAsTheFirstArgument) {
   for (std::vector<std::string> args :
-       std::vector<std::vector<std::string>>{{"-x", "--help"}, {"-HELP"}, {"?"}}) {
+       std::vector<std::vector<std::string>>{{"-x", "-h"}, {"-x", "-?"}, {"-HELP"}, {"?"}}) {
     ProgramRun run(room_script(20), "Nimi\nNN\n");
     run.console.add_keys(0, "q\r");
     args.push_back("-f" + fixture_file());

@@ -33,6 +33,18 @@ inline RunResult run_program(const std::vector<std::string>& args, ScreenConsole
   return run_prepared(std::get<PreparedRun>(prepared), console, setup, random, "", control);
 }
 
+// What a help request writes, line by line.
+inline const std::vector<std::string> kHelpLines = {
+    "VELMORA [-f<datafile>] [-n<name>] [-a<alias>] [-v<chatlevel>]",
+    "  --speed=X   the room's pace, X from 0.1 to 10 (default 1)",
+    "  --seed=N    seed the random source with N (0 or more) instead of the time",
+    "  --log=FILE  append the transcript to FILE",
+    "  --quiet     no bell and no speaker tone",
+    "  --version   print the version and end",
+    "  --help      print this help and end",
+    "See velmora(6).",
+};
+
 // Ten plain templates and one more category: loading shows two lines, messages draw nothing.
 inline const char* const kFixture =
     "KATEGORIAT=2\n"
