@@ -83,10 +83,11 @@ std::variant<PreparedRun, EarlyEnd> prepare_run(const std::vector<std::string>& 
 
 std::optional<RunResult> load_data_file(PreparedRun& run, Streams& streams, const std::string& program_dir) {
   const RunState& state = run.state;
-  const std::string path =
+  const std::optional<std::string> path =
       state.data_file_given ? state.data_file : find_data_file(state.data_file, program_dir);
+  if (!path) return RunResult{1, error_line(not_found_text(state.data_file, program_dir))};
   LoadError error;
-  std::optional<PhraseDatabase> db = load_phrase_database(path, streams, error);
+  std::optional<PhraseDatabase> db = load_phrase_database(*path, streams, error);
   if (!db) {
     LoadError shown = error;  // the file name as the user may not have meant it: quoted if need be
     shown.file = quote_name(error.file);

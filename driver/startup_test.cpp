@@ -119,12 +119,29 @@ TEST(Startup, OverlongAnswersAreCutAndTheirRestDropped) {
   EXPECT_EQ(run.row(4), "(101)ABCDEFGHI   :");  // nine characters push the tag one column right
 }
 
-TEST(Startup, UnreadableDataFileEndsWithStatusOneAndOneErrorLine) {
-  ProgramRun run({});
-  run.start({"-nA", "-aB", "-f/nonexistent/velmora.dat"});
-  EXPECT_EQ(run.result.status, 1);
-  EXPECT_EQ(run.result.error.rfind("velmora: /nonexistent/velmora.dat", 0), 0u) << run.result.error;
-  EXPECT_EQ(run.random.draws(), 0u);
+TEST(Startup, AMissingDataFileEndsWithStatusOneAndOneErrorLine) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"-nA", "-aB", "-f/nonexistent/velmora.dat"},
+       "velmora: /nonexistent/velmora.dat: cannot open: No such file or directory"},
+      // Looked for: the test's run has no program folder, so only the working directory is named.
+      {{"-nA", "-aB"}, "velmora: VELMORA.DAT: not found in the working directory (use -fFILE)"},
+  };
+  const std::filesystem::path dir = test::scratch_dir() / "startup_no_data";
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  for (const Case& c : cases) {
+    ProgramRun run({});
+    run.start(c.args);
+    EXPECT_EQ(run.result.status, 1);
+    EXPECT_EQ(run.result.error, c.error);
+    EXPECT_EQ(run.random.draws(), 0u);
+  }
+  std::filesystem::current_path(before);
 }
 
 }  // namespace
