@@ -28,12 +28,15 @@ TEST(Startup, NoArgumentsAsksNameThenAliasAndLoadsFromWorkingDirectory) {
   std::filesystem::current_path(before);
 
   EXPECT_EQ(run.result.status, 0);
-  EXPECT_EQ(run.rows(), (std::vector<std::string>{"Anna nimesi: Anna aliaksesi: Ladataan kategoria TASOT...",
-                                                  "Ladataan kategoria MUUT...", "", "(101)MM         :"}));
+  // Answers read from standard input end their prompt's row, as a terminal's echo would.
+  EXPECT_EQ(run.rows(),
+            (std::vector<std::string>{"Anna nimesi:", "Anna aliaksesi:", "Ladataan kategoria TASOT...",
+                                      "Ladataan kategoria MUUT...", "", "(101)MM         :"}));
   const Screen& screen = run.console.screen();
-  EXPECT_EQ(screen.cell(1, 1).attr, 12);   // prompts in light red
-  EXPECT_EQ(screen.cell(30, 1).attr, 7);   // standard output in the start attribute
-  EXPECT_EQ(screen.cell(1, 4).attr, 11);   // the input line in light cyan
+  EXPECT_EQ(screen.cell(1, 1).attr, 12);  // prompts in light red
+  EXPECT_EQ(screen.cell(1, 2).attr, 12);
+  EXPECT_EQ(screen.cell(1, 3).attr, 7);    // standard output in the start attribute
+  EXPECT_EQ(screen.cell(1, 6).attr, 11);   // the input line in light cyan
   EXPECT_EQ(run.random.draws(), 21u + 1);  // room size, 20 users, one pause
 }
 
@@ -74,32 +77,35 @@ TEST(Startup, TheShortHelpWordsAskOnlyAsTheFirstArgument) {
     args.push_back("-f" + fixture_file());
     run.start(args);
     EXPECT_EQ(run.result.status, 0);
-    EXPECT_EQ(run.row(1).substr(0, 13), "Anna nimesi: ") << args[0];
+    EXPECT_EQ(run.row(1), "Anna nimesi:") << args[0];
   }
 }
 
 TEST(Startup, PromptsFollowWhatTheCommandLineLeavesOut) {
   struct Case {
     std::vector<std::string> args;
-    std::string first_row;  // the prompts shown, then the first loading line
-    std::string input_row;  // the alias shows in the input line
+    std::vector<std::string> first_rows;  // the prompts shown, then the first loading line
+    std::string input_row;                // the alias shows in the input line
   };
   const std::string f = "-f" + fixture_file();
+  const std::string kLoading = "Ladataan kategoria TASOT...";
   const Case cases[] = {
-      {{"-nTesti K\xc3\xa4ytt\xc3\xa4j\xc3\xa4", "-aTK", f},
-       "Ladataan kategoria TASOT...",
-       "(101)TK         :"},
-      {{"-nTesti", "/aTK", f}, "Anna aliaksesi: Ladataan kategoria TASOT...", "(101)VASTAUS    :"},
-      {{f, "-aTK", "-n"}, "Anna nimesi: Ladataan kategoria TASOT...", "(101)TK         :"},
-      {{"-n", "Testi", "-aTK", f}, "Ladataan kategoria TASOT...", "(101)TK         :"},
-      {{"-nX", "-a", f}, "Anna aliaksesi: Ladataan kategoria TASOT...", "(101)VASTAUS    :"},
-      {{"-NX", "-AY", f}, "Anna nimesi: Anna aliaksesi: Ladataan kategoria TASOT...", "(101)VASTAUS    :"},
+      {{"-nTesti K\xc3\xa4ytt\xc3\xa4j\xc3\xa4", "-aTK", f}, {kLoading}, "(101)TK         :"},
+      {{"-nTesti", "/aTK", f}, {"Anna aliaksesi:", kLoading}, "(101)VASTAUS    :"},
+      {{f, "-aTK", "-n"}, {"Anna nimesi:", kLoading}, "(101)TK         :"},
+      {{"-n", "Testi", "-aTK", f}, {kLoading}, "(101)TK         :"},
+      {{"-nX", "-a", f}, {"Anna aliaksesi:", kLoading}, "(101)VASTAUS    :"},
+      {{"-NX", "-AY", f}, {"Anna nimesi:", "Anna aliaksesi:", kLoading}, "(101)VASTAUS    :"},
   };
   for (const Case& c : cases) {
     ProgramRun run(room_script(20), "VASTAUS\nVASTAUS\n");
     run.console.add_keys(0, "q\r");
     run.start(c.args);
-    EXPECT_EQ(run.row(1), c.first_row) << c.args[0];
+    const std::vector<std::string> rows = run.rows();
+    ASSERT_GE(rows.size(), c.first_rows.size()) << c.args[0];
+    EXPECT_EQ(std::vector(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(c.first_rows.size())),
+              c.first_rows)
+        << c.args[0];
     EXPECT_EQ(run.row(run.console.screen().cursor_row()), c.input_row) << c.args[0];
   }
 }
@@ -108,15 +114,17 @@ TEST(Startup, EmptyAnswersLeaveAnEmptyAliasOfEightBlanks) {
   ProgramRun run(room_script(20), "\n");  // Enter at the name prompt, then end of input at the alias prompt
   run.console.add_keys(0, "q\r");
   run.start({"-f" + fixture_file()});
-  EXPECT_EQ(run.row(1), "Anna nimesi: Anna aliaksesi: Ladataan kategoria TASOT...");
-  EXPECT_EQ(run.row(4), "(101)           :");
+  EXPECT_EQ(run.row(1), "Anna nimesi:");
+  EXPECT_EQ(run.row(2), "Anna aliaksesi:");  // its row ends at the end of input too
+  EXPECT_EQ(run.row(3), "Ladataan kategoria TASOT...");
+  EXPECT_EQ(run.row(6), "(101)           :");
 }
 
 TEST(Startup, OverlongAnswersAreCutAndTheirRestDropped) {
   ProgramRun run(room_script(20), std::string(100, 'n') + "\n" + "ABCDEFGHIJKLMNOP\n");
   run.console.add_keys(0, "q\r");
   run.start({"-f" + fixture_file()});
-  EXPECT_EQ(run.row(4), "(101)ABCDEFGHI   :");  // nine characters push the tag one column right
+  EXPECT_EQ(run.row(6), "(101)ABCDEFGHI   :");  // nine characters push the tag one column right
 }
 
 TEST(Startup, AMissingDataFileEndsWithStatusOneAndOneErrorLine) {
