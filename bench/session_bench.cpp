@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "terminal/terminal_io.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -119,13 +121,9 @@ double cpu_seconds(pid_t pid) {
 }
 
 void send(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n > 0)
-      done += static_cast<std::size_t>(n);
-    else
-      usleep(1000);
+  if (!velmora::write_until(fd, bytes.data(), bytes.size(), velmora::kNoDeadline)) {
+    std::perror("session_bench: the keys cannot be written");
+    std::exit(1);
   }
 }
 

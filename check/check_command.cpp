@@ -11,6 +11,7 @@
 #include "console/standard_output.h"
 #include "console/streams.h"
 #include "phrases/loader.h"
+#include "text/decimal.h"
 #include "text/quote.h"
 #include "text/text_format.h"
 
@@ -18,7 +19,6 @@ namespace velmora {
 namespace {
 
 constexpr std::string_view kProgramName = "velmora-check";
-constexpr const char* kProgram = "velmora-check: ";
 
 struct CheckOptions {
   int samples = 0;
@@ -28,13 +28,6 @@ struct CheckOptions {
   bool help = false;
   bool version = false;
 };
-
-std::optional<std::uint64_t> seed_value(std::string_view text) {
-  std::uint64_t n = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return n;
-}
 
 std::optional<int> sample_count(std::string_view text) {
   int n = 0;
@@ -66,7 +59,7 @@ std::optional<CheckOptions> parse_options(const std::vector<std::string>& args, 
     } else if (arg == "--dot") {
       options.dot = true;
     } else if (arg.starts_with("--seed=")) {
-      options.seed = seed_value(std::string_view(arg).substr(7));
+      options.seed = parse_whole_number(std::string_view(arg).substr(7));
       if (!options.seed) {
         problem =
             "--seed needs a decimal number from 0 to 18446744073709551615, not \"" + arg.substr(7) + "\"";
@@ -134,9 +127,9 @@ void write_findings(std::ostream& out, const std::string& file, const Findings& 
 
 int check_file(const std::string& file, const CheckOptions& options, std::ostream& out, std::ostream& err,
                Random& random, const Charset& charset) {
-  SilentStreams quiet;
+  SilentStreams no_loading_lines;
   LoadError error;
-  const std::optional<PhraseDatabase> db = load_phrase_database(file, quiet, error);
+  const std::optional<PhraseDatabase> db = load_phrase_database(file, no_loading_lines, error);
   if (!db) {
     // On standard error, so that findings and samples stay apart on standard output.
     out.flush();
@@ -162,7 +155,7 @@ int check_main(const std::vector<std::string>& args, std::ostream& out, std::ost
   bool usage_too = true;
   const std::optional<CheckOptions> options = parse_options(args, problem, usage_too);
   if (!options) {
-    err << kProgram << problem << '\n';
+    err << kProgramName << ": " << problem << '\n';
     if (usage_too) err << kCheckUsageLine << '\n';
     return kCheckFailed;
   }

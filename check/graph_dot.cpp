@@ -10,6 +10,7 @@
 #include "check/findings.h"
 #include "phrases/macro_walk.h"
 #include "text/cp437.h"
+#include "text/decimal.h"
 
 namespace velmora {
 namespace {
@@ -33,10 +34,6 @@ std::string dot_string(std::string_view cp437_text, std::string_view more_lines 
   return out + "\"";
 }
 
-std::string lines_label(std::size_t lines) {
-  return std::to_string(lines) + (lines == 1 ? " line" : " lines");
-}
-
 }  // namespace
 
 void write_dot(std::ostream& out, const PhraseDatabase& db) {
@@ -53,7 +50,7 @@ void write_dot(std::ostream& out, const PhraseDatabase& db) {
     out << "  level" << level << " [label=\"level " << level << "\", shape=ellipse, style=bold];\n";
 
   for (std::size_t c = 0; c < graph.categories(); ++c) {
-    std::string colour, says = "\\n" + lines_label(graph.lines_of(c));
+    std::string colour, says = "\\n" + counted_lines(static_cast<std::int64_t>(graph.lines_of(c)));
     if (flaws.hidden[c]) colour = kHiddenColour, says += "\\nhidden by an earlier name";
     if (flaws.unreached[c]) colour = kUnreachedColour, says += "\\nnot reached";
     if (flaws.endless[c]) colour = kEndlessColour, says += "\\nonly expands into itself";

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <utility>
 
+#include "phrases/loader.h"
 #include "text/ascii_case.h"
 
 namespace velmora {
@@ -46,7 +47,7 @@ constexpr std::size_t kShortName = 16;
 constexpr std::size_t kLongSlice = kShortName + 1;
 constexpr std::size_t kSlices = kLongSlice + 1;
 constexpr int kMaxEdits = 2;
-constexpr int kMaxName = 79;  // the loader's bound on a category name
+constexpr int kMaxName = static_cast<int>(kMaxCategoryName);
 
 constexpr std::uint32_t kHashStart = 2166136261u;  // FNV-1a
 std::uint32_t hash_byte(std::uint32_t hash, unsigned char byte) {

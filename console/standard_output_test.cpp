@@ -26,10 +26,10 @@ TEST(FlushOrReport, LostOutputIsSaid) {
   EXPECT_FALSE(flush_or_report(lost, err, "velmora-check"));
   EXPECT_EQ(err.str(), "velmora-check: write error: No space left on device\n");
 
-  std::ostringstream written, quiet;
+  std::ostringstream written, err_unused;
   written << "report";
-  EXPECT_TRUE(flush_or_report(written, quiet, "velmora-check"));
-  EXPECT_EQ(quiet.str(), "");
+  EXPECT_TRUE(flush_or_report(written, err_unused, "velmora-check"));
+  EXPECT_EQ(err_unused.str(), "");
 }
 
 }  // namespace

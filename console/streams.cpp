@@ -58,6 +58,12 @@ void StandardStreams::flush_out() {
 bool StandardStreams::read_answer(std::string& answer, std::size_t limit) {
   answer.clear();
   if (console_in_) return read_answer_from_console(answer, limit);
+  const bool answered = read_answer_from_stream(answer, limit);
+  draw("\r\n");  // the prompt's row ends, as a terminal's echo of Enter would end it
+  return answered;
+}
+
+bool StandardStreams::read_answer_from_stream(std::string& answer, std::size_t limit) {
   // Byte by byte from the stream's buffer, so a line never waits for more than its own bytes, and
   // only what the field can keep is held: memory stays the same however long the line. The
   // buffer's errors (a failed allocation among them) reach the caller instead of reading as an end.

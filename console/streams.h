@@ -37,7 +37,8 @@ class StandardStreams : public Streams {
  public:
   // console_out: output is drawn on the console in its start attribute ("\n" ends at column 1 of the
   // next row). console_in: answers are typed on the console with echo, Backspace, Enter, and Ctrl-D on
-  // an empty answer for end of input. Otherwise the given streams are used, their text in `charset`.
+  // an empty answer for end of input. Otherwise the given streams are used, their text in `charset`;
+  // an answer read from the stream ends the console's row as the end of a typed one does.
   StandardStreams(Console& console, bool console_out, bool console_in, std::istream& in, std::ostream& out,
                   const Charset& charset = Charset())
       : console_(console),
@@ -54,6 +55,7 @@ class StandardStreams : public Streams {
  private:
   void draw(std::string_view bytes);
   bool read_answer_from_console(std::string& answer, std::size_t limit);
+  bool read_answer_from_stream(std::string& answer, std::size_t limit);
 
   Console& console_;
   bool console_out_;

@@ -103,6 +103,27 @@ TEST(StandardStreams, RealStreams) {
   EXPECT_EQ(console.screen().row_text(1), std::string(80, ' '));
 }
 
+TEST(StandardStreams, AnAnswerFromAStreamEndsThePromptsRow) {
+  for (const bool console_out : {true, false}) {
+    MemoryConsole console;
+    std::istringstream in("Testi\n");
+    std::ostringstream out;
+    StandardStreams streams(console, console_out, false, in, out);
+    std::string answer;
+    console.write_text("Anna nimesi: ");
+    ASSERT_TRUE(streams.read_answer(answer, 39));
+    EXPECT_EQ(console.cursor_row(), 2) << console_out;
+    EXPECT_EQ(console.cursor_column(), 1) << console_out;
+    console.write_text("Anna aliaksesi: ");
+    EXPECT_FALSE(streams.read_answer(answer, 9));  // the end of input ends the row as well
+    EXPECT_EQ(console.cursor_row(), 3) << console_out;
+    EXPECT_EQ(console.cursor_column(), 1) << console_out;
+    // The answer itself is not drawn: it was never typed on the terminal.
+    EXPECT_EQ(console.screen().row_text(1), "Anna nimesi: " + std::string(67, ' ')) << console_out;
+    EXPECT_EQ(out.str(), "") << console_out;
+  }
+}
+
 // An endless stream of one byte, like /dev/zero, that counts what it hands out.
 class EndlessBytes : public std::streambuf {
  public:

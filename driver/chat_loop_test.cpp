@@ -4,6 +4,7 @@
 
 #include "driver/test_run.h"
 #include "phrases/expand.h"
+#include "room/input_line.h"
 #include "room/roster.h"
 #include "text/scripted_random.h"
 
@@ -149,10 +150,10 @@ TEST(ChatLoop, TypedCharactersBeyondTheLimitAreRefused) {
   Chat chat{console, streams, random, db, Room{}, Levels{}};
   RunState state;
   for (int i = 0; i < 600; ++i) handle_key(chat, state, 'x');
-  EXPECT_EQ(state.input_line.text, std::string(511, 'x'));
+  EXPECT_EQ(state.input_line.text, std::string(kMaxInputLine, 'x'));
   handle_key(chat, state, kKeyBackspace);
   handle_key(chat, state, 'y');
-  EXPECT_EQ(state.input_line.text, std::string(510, 'x') + "y");
+  EXPECT_EQ(state.input_line.text, std::string(kMaxInputLine - 1, 'x') + "y");
 }
 
 // A memory console that notes, at every wait, the time and the row the cursor stands on: what a
@@ -191,8 +192,8 @@ TEST(ChatLoop, TypedKeysAreDrawnAsTheyComeAndEnterAtThePassEnd) {
   std::istringstream in;
   std::ostringstream out;
   ScriptedRandom random(room_script(20));
-  const RunResult result = run_velmora({"-nN", "-aTK", "--speed=0.1", "-f" + fixture_file()}, console,
-                                       StreamSetup{true, false, in, out}, random, "");
+  const RunResult result = driver_test::run_program({"-nN", "-aTK", "--speed=0.1", "-f" + fixture_file()},
+                                                    console, StreamSetup{true, false, in, out}, random);
   ASSERT_EQ(result.status, 0);
   EXPECT_EQ(console.row_at(999), "(101)TK         :");
   EXPECT_EQ(console.row_at(1000), "(101)TK         : a");

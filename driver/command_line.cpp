@@ -1,5 +1,7 @@
 #include "driver/command_line.h"
 
+#include <algorithm>
+
 #include "driver/long_options.h"
 #include "room/input_line.h"
 #include "text/ascii_case.h"
@@ -20,9 +22,31 @@ std::string version_line() {
   return "velmora " VELMORA_VERSION;
 }
 
+std::string error_line(std::string_view what) {
+  return std::string(kProgramName) + ": " + std::string(what);
+}
+
 bool is_help_request(std::string_view argument) {
   return argument == "/?" || argument == "-?" || equals_ignoring_ascii_case(argument, "/h") ||
          equals_ignoring_ascii_case(argument, "-h") || equals_ignoring_ascii_case(argument, "--help");
+}
+
+bool asks_for_help(const std::vector<std::string>& args) {
+  return (!args.empty() && is_help_request(args.front())) ||
+         std::ranges::any_of(
+             args, [](const std::string& arg) { return equals_ignoring_ascii_case(arg, "--help"); });
+}
+
+std::string help_text() {
+  return std::string(kUsageLine) +
+         "\n"
+         "  --speed=X   the room's pace, X from 0.1 to 10 (default 1)\n"
+         "  --seed=N    seed the random source with N (0 or more) instead of the time\n"
+         "  --log=FILE  append the transcript to FILE\n"
+         "  --quiet     no bell and no speaker tone\n"
+         "  --version   print the version and end\n"
+         "  --help      print this help and end\n"
+         "See velmora(6).\n";
 }
 
 CommandLineOutcome parse_arguments(const std::vector<std::string>& args, RunState& state, Levels& levels,

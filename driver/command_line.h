@@ -15,11 +15,22 @@ namespace velmora {
 
 inline constexpr const char* kUsageLine = "VELMORA [-f<datafile>] [-n<name>] [-a<alias>] [-v<chatlevel>]";
 
+inline constexpr std::string_view kProgramName = "velmora";
+
 // "velmora " and the version of the build.
 std::string version_line();
 
+// A line for standard error: "velmora: " and what.
+std::string error_line(std::string_view what);
+
 // "/?" or "-?" exactly, or "/h", "-h", "--help" in any letter case.
 bool is_help_request(std::string_view argument);
+
+// A help request as the first argument, or "--help" (in any letter case) anywhere.
+bool asks_for_help(const std::vector<std::string>& args);
+
+// The answer to it: the usage line, the long options one a line, and where to read more.
+std::string help_text();
 
 struct CommandLineOutcome {
   enum Request { kRun, kVersion, kMalformed } request = kRun;

@@ -113,14 +113,25 @@ TEST(DataFile, WorkingDirectoryThenBesideTheProgramThenShare) {
   const fs::path before = fs::current_path();
   fs::current_path(work);
 
-  EXPECT_EQ(find_data_file("VELMORA.DAT", bin.string()), "VELMORA.DAT");  // none: the error names this one
+  EXPECT_EQ(find_data_file("VELMORA.DAT", bin.string()), std::nullopt);
+  EXPECT_EQ(find_data_file("VELMORA.DAT", ""), std::nullopt);
   std::ofstream(share / "VELMORA.DAT") << "x";
-  EXPECT_EQ(fs::weakly_canonical(find_data_file("VELMORA.DAT", bin.string())), share / "VELMORA.DAT");
+  EXPECT_EQ(fs::weakly_canonical(find_data_file("VELMORA.DAT", bin.string()).value_or("")),
+            share / "VELMORA.DAT");
   std::ofstream(bin / "VELMORA.DAT") << "x";
-  EXPECT_EQ(fs::path(find_data_file("VELMORA.DAT", bin.string())), bin / "VELMORA.DAT");
+  EXPECT_EQ(fs::path(find_data_file("VELMORA.DAT", bin.string()).value_or("")), bin / "VELMORA.DAT");
   std::ofstream(work / "VELMORA.DAT") << "x";
   EXPECT_EQ(find_data_file("VELMORA.DAT", bin.string()), "VELMORA.DAT");
+  EXPECT_EQ(find_data_file("VELMORA.DAT", ""), "VELMORA.DAT");
   fs::current_path(before);
+}
+
+TEST(DataFile, NotFoundSaysWhereItLooked) {
+  EXPECT_EQ(not_found_text("VELMORA.DAT", "/opt/velmora/bin"),
+            "VELMORA.DAT: not found in the working directory, beside the program or in ../share/velmora "
+            "(use -fFILE)");
+  EXPECT_EQ(not_found_text("VELMORA.DAT", ""),
+            "VELMORA.DAT: not found in the working directory (use -fFILE)");
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "console/forwarding_console.h"
 #include "console/screen_console.h"
-#include "driver/forwarding_console.h"
 #include "driver/transcript_log.h"
 
 namespace velmora {

@@ -3,6 +3,9 @@
 #include <charconv>
 #include <optional>
 
+#include "driver/command_line.h"
+#include "text/decimal.h"
+
 namespace velmora {
 namespace {
 
@@ -23,14 +26,6 @@ std::optional<double> parse_speed(std::string_view text) {
   return speed;
 }
 
-std::optional<std::uint64_t> parse_seed(std::string_view text) {
-  std::uint64_t seed = 0;
-  if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;  // no sign
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return seed;
-}
-
 }  // namespace
 
 LongOption apply_long_option(std::string_view argument, RunState& state, std::string& complaint) {
@@ -39,7 +34,7 @@ LongOption apply_long_option(std::string_view argument, RunState& state, std::st
   const bool has_value = equals != std::string_view::npos;
   const std::string_view value = has_value ? argument.substr(equals + 1) : std::string_view();
   const auto malformed = [&](const char* takes) {
-    complaint = "velmora: " + std::string(name) + " takes " + takes;
+    complaint = error_line(std::string(name) + " takes " + takes);
     return LongOption::kMalformed;
   };
   if (name == "--speed") {
@@ -47,7 +42,7 @@ LongOption apply_long_option(std::string_view argument, RunState& state, std::st
     if (!speed) return malformed("a decimal number from 0.1 to 10, as in --speed=2");
     state.speed = *speed;
   } else if (name == "--seed") {
-    const std::optional<std::uint64_t> seed = parse_seed(value);
+    const std::optional<std::uint64_t> seed = parse_whole_number(value);
     if (!seed) return malformed("a whole number from 0 to 18446744073709551615, as in --seed=42");
     state.seed = *seed;
   } else if (name == "--log") {

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "driver/startup.h"
+#include "driver/test_run.h"
 #include "tests/scratch_dir.h"
 
 namespace velmora {
@@ -28,6 +29,8 @@ struct Expected {
 
 TEST(LongOptions, CommandLines) {
   const std::string log = test::scratch_path("options.log");
+  std::string help;
+  for (const std::string& line : driver_test::kHelpLines) help += line + "\n";
   struct Case {
     std::vector<std::string> args;
     Expected expected;
@@ -82,10 +85,13 @@ TEST(LongOptions, CommandLines) {
       {{"-nA", "--version", "--speed=fast"}, ends(0, "velmora " VELMORA_VERSION "\n", "")},
       {{"--speed=fast", "--version"}, ends(2, "", kSpeedTakes)},  // the walk stops at the first
       {{"--version=2"}, ends(2, "", "velmora: --version takes no value")},
-      // Help is the first argument's alone, and comes before every other option.
-      {{"--help", "--speed=fast"},
-       ends(0, "VELMORA [-f<datafile>] [-n<name>] [-a<alias>] [-v<chatlevel>]\n", "")},
-      {{"--seed=5", "--help"}, run([](Expected& e) { e.seed = 5; })},
+      // Help comes before every other option, and --help counts anywhere.
+      {{"--help", "--speed=fast"}, ends(0, help, "")},
+      {{"--seed=5", "--help"}, ends(0, help, "")},
+      {{"--speed=fast", "--HELP"}, ends(0, help, "")},
+      {{"--version", "--help"}, ends(0, help, "")},
+      {{"--seed=5", "-h"}, run([](Expected& e) { e.seed = 5; })},
+      {{"--seed=5", "--help=yes"}, run([](Expected& e) { e.seed = 5; })},
       // Unknown long options and their look-alikes stay ignored.
       {{"--colour=red", "--SPEED=2", "--", "--=3", "x-speed=2", "--speedy=2"}, run([](Expected&) {})},
       // Among the short options: each in its place, and -n's words end at a long option.

@@ -2,14 +2,15 @@
 
 #include <ctime>
 #include <optional>
+#include <ostream>
 
 #include "console/colours.h"
+#include "console/quiet_console.h"
 #include "console/streams.h"
 #include "driver/chat_loop.h"
 #include "driver/command_line.h"
 #include "driver/data_file.h"
 #include "driver/logging_console.h"
-#include "driver/quiet_console.h"
 #include "phrases/loader.h"
 #include "room/input_line.h"
 #include "room/transcript.h"
@@ -19,6 +20,19 @@ namespace velmora {
 namespace {
 
 constexpr int kStatusMalformed = 2;
+
+// Standard output alone, its text in charset: loading asks for no answers.
+class OutputStreams : public Streams {
+ public:
+  OutputStreams(std::ostream& out, const Charset& charset) : out_(out), charset_(charset) {}
+  void write_out(std::string_view text) override { out_ << charset_.from_cp437(text); }
+  void flush_out() override { out_.flush(); }
+  bool read_answer(std::string&, std::size_t) override { return false; }
+
+ private:
+  std::ostream& out_;
+  const Charset& charset_;
+};
 
 void ask(Console& console, Streams& streams, TextFormat prompt, std::string& answer, std::size_t limit) {
   console.write_text(prompt);
@@ -33,22 +47,14 @@ RunResult run_chat(PreparedRun& run, Console& console, Streams& streams, Random&
   console.set_text_attr(kAttrLightRed);
   if (state.name.empty()) ask(console, streams, "Anna nimesi: ", state.name, kMaxUserName);
   if (state.alias.empty()) ask(console, streams, "Anna aliaksesi: ", state.alias, kMaxAlias);
-
-  const std::string path =
-      state.data_file_given ? state.data_file : find_data_file(state.data_file, program_dir);
-  LoadError error;
-  const std::optional<PhraseDatabase> db = load_phrase_database(path, streams, error);
-  if (!db) {
-    LoadError shown = error;  // the file name as the user may not have meant it: quoted if need be
-    shown.file = quote_name(error.file);
-    return {1, "velmora: " + describe(shown)};
+  if (!run.db) {
+    if (std::optional<RunResult> refused = load_data_file(run, streams, program_dir)) return *refused;
   }
 
   random.seed(state.seed.value_or(static_cast<std::uint64_t>(std::time(nullptr))));
-  Chat chat{console, streams, random, *db, Room{}, run.levels};
+  Chat chat{console, streams, random, *run.db, Room{}, run.levels};
   const int size = random.next() % 30 + 20;
   while (chat.room.count < size) add_random_user(chat.room, random);
-  streams.write_out("\n");
   print_narrow_window_notice(console);
   return {run_chat_loop(chat, state, control), {}};
 }
@@ -57,7 +63,7 @@ RunResult run_chat(PreparedRun& run, Console& console, Streams& streams, Random&
 
 std::variant<PreparedRun, EarlyEnd> prepare_run(const std::vector<std::string>& args,
                                                 const Charset& charset) {
-  if (!args.empty() && is_help_request(args.front())) return EarlyEnd{0, std::string(kUsageLine) + "\n", {}};
+  if (asks_for_help(args)) return EarlyEnd{0, help_text(), {}};
   PreparedRun run;
   apply_level_offset(run.levels, 0);
   const CommandLineOutcome outcome = parse_arguments(args, run.state, run.levels, charset);
@@ -70,9 +76,34 @@ std::variant<PreparedRun, EarlyEnd> prepare_run(const std::vector<std::string>& 
     if (!run.state.seed) run.state.seed = static_cast<std::uint64_t>(now);
     std::string error;
     run.log = TranscriptLog::open(*run.state.log_file, now, *run.state.seed, charset, error);
-    if (!run.log) return EarlyEnd{1, {}, "velmora: " + error};
+    if (!run.log) return EarlyEnd{1, {}, error_line(error)};
   }
   return run;
+}
+
+std::optional<RunResult> load_data_file(PreparedRun& run, Streams& streams, const std::string& program_dir) {
+  const RunState& state = run.state;
+  const std::optional<std::string> path =
+      state.data_file_given ? state.data_file : find_data_file(state.data_file, program_dir);
+  if (!path) return RunResult{1, error_line(not_found_text(state.data_file, program_dir))};
+  LoadError error;
+  std::optional<PhraseDatabase> db = load_phrase_database(*path, streams, error);
+  if (!db) {
+    LoadError shown = error;  // the file name as the user may not have meant it: quoted if need be
+    shown.file = quote_name(error.file);
+    return RunResult{1, error_line(describe(shown))};
+  }
+  run.db.emplace(std::move(*db));
+  streams.write_out("\n");
+  return std::nullopt;
+}
+
+std::optional<RunResult> load_before_terminal(PreparedRun& run, std::ostream& out, const Charset& charset,
+                                              const std::string& program_dir) {
+  OutputStreams streams(out, charset);
+  std::optional<RunResult> refused = load_data_file(run, streams, program_dir);
+  streams.flush_out();
+  return refused;
 }
 
 RunResult run_prepared(PreparedRun& run, ScreenConsole& console, const StreamSetup& setup, Random& random,
@@ -87,20 +118,8 @@ RunResult run_prepared(PreparedRun& run, ScreenConsole& console, const StreamSet
   StandardStreams streams(shown, setup.console_out, setup.console_in, setup.in, setup.out, setup.charset);
   RunResult result = run_chat(run, shown, streams, random, program_dir, control);
   if (result.error.empty() && run.log && !run.log->error().empty())
-    result = {1, "velmora: " + run.log->error()};
+    result = {1, error_line(run.log->error())};
   return result;
-}
-
-RunResult run_velmora(const std::vector<std::string>& args, ScreenConsole& console, const StreamSetup& setup,
-                      Random& random, const std::string& program_dir, const LoopControl& control) {
-  std::variant<PreparedRun, EarlyEnd> prepared = prepare_run(args, setup.charset);
-  if (EarlyEnd* end = std::get_if<EarlyEnd>(&prepared)) {
-    StandardStreams streams(console, setup.console_out, setup.console_in, setup.in, setup.out, setup.charset);
-    streams.write_out(end->out);
-    streams.flush_out();
-    return {end->status, end->error};
-  }
-  return run_prepared(std::get<PreparedRun>(prepared), console, setup, random, program_dir, control);
 }
 
 }  // namespace velmora

@@ -3,14 +3,17 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "console/screen_console.h"
+#include "console/streams.h"
 #include "driver/chat_loop.h"
 #include "driver/run_state.h"
 #include "driver/transcript_log.h"
+#include "phrases/phrase_database.h"
 #include "room/levels.h"
 #include "text/charset.h"
 #include "text/random.h"
@@ -35,6 +38,7 @@ struct PreparedRun {
   RunState state;
   Levels levels;
   std::unique_ptr<TranscriptLog> log;
+  std::optional<PhraseDatabase> db;  // loaded before the screen is touched (see load_before_terminal)
 };
 
 // Where standard input and output are (see StandardStreams).
@@ -50,14 +54,19 @@ struct StreamSetup {
 std::variant<PreparedRun, EarlyEnd> prepare_run(const std::vector<std::string>& args,
                                                 const Charset& charset = Charset());
 
+// Loads the data file into run.db, with its loading lines and the empty line after them on standard
+// output; program_dir is where the file is looked for beside the program. A file that cannot be
+// loaded gives the result that ends the program.
+std::optional<RunResult> load_data_file(PreparedRun& run, Streams& streams, const std::string& program_dir);
+
+// load_data_file with standard output not the terminal, before the terminal is made raw: a reader of
+// the pipe that shows the loading lines on the terminal (velmora | cat) gets them as lines.
+std::optional<RunResult> load_before_terminal(PreparedRun& run, std::ostream& out, const Charset& charset,
+                                              const std::string& program_dir);
+
 // From the clearing of the screen to the end of the chat loop. program_dir is where the data file
 // is looked for beside the program. The random source is seeded here, with --seed or the time.
 RunResult run_prepared(PreparedRun& run, ScreenConsole& console, const StreamSetup& streams, Random& random,
                        const std::string& program_dir, const LoopControl& control = {});
-
-// Both, on one console: an early end's output is written as standard output.
-RunResult run_velmora(const std::vector<std::string>& args, ScreenConsole& console,
-                      const StreamSetup& streams, Random& random, const std::string& program_dir,
-                      const LoopControl& control = {});
 
 }  // namespace velmora

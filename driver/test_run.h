@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "console/memory_console.h"
@@ -17,6 +18,32 @@
 #include "text/scripted_random.h"
 
 namespace velmora::driver_test {
+
+// The whole program on one console, as main runs it: an early end's output is written as standard
+// output.
+inline RunResult run_program(const std::vector<std::string>& args, ScreenConsole& console,
+                             const StreamSetup& setup, Random& random, const LoopControl& control = {}) {
+  std::variant<PreparedRun, EarlyEnd> prepared = prepare_run(args, setup.charset);
+  if (EarlyEnd* end = std::get_if<EarlyEnd>(&prepared)) {
+    StandardStreams streams(console, setup.console_out, setup.console_in, setup.in, setup.out, setup.charset);
+    streams.write_out(end->out);
+    streams.flush_out();
+    return {end->status, end->error};
+  }
+  return run_prepared(std::get<PreparedRun>(prepared), console, setup, random, "", control);
+}
+
+// What a help request writes, line by line.
+inline const std::vector<std::string> kHelpLines = {
+    "VELMORA [-f<datafile>] [-n<name>] [-a<alias>] [-v<chatlevel>]",
+    "  --speed=X   the room's pace, X from 0.1 to 10 (default 1)",
+    "  --seed=N    seed the random source with N (0 or more) instead of the time",
+    "  --log=FILE  append the transcript to FILE",
+    "  --quiet     no bell and no speaker tone",
+    "  --version   print the version and end",
+    "  --help      print this help and end",
+    "See velmora(6).",
+};
 
 // Ten plain templates and one more category: loading shows two lines, messages draw nothing.
 inline const char* const kFixture =
@@ -77,7 +104,7 @@ struct RecordedRun {
   }
 
   RunResult start(const std::vector<std::string>& args, bool sleep_through_idle_passes = true) {
-    return result = run_velmora(args, console, streams(), random, "", control(sleep_through_idle_passes));
+    return result = run_program(args, console, streams(), random, control(sleep_through_idle_passes));
   }
   RunResult start_prepared(PreparedRun& run) {
     return result = run_prepared(run, console, streams(), random, "", control(true));
@@ -112,7 +139,7 @@ struct ProgramRun {
   }
 
   RunResult start(std::vector<std::string> args) {
-    return result = run_velmora(args, console, StreamSetup{true, false, in, out}, random, "");
+    return result = run_program(args, console, StreamSetup{true, false, in, out}, random);
   }
   std::string row(int r) const { return room_test::trimmed(console.screen().row_text(r)); }
   // The rows from the first to the cursor's, trimmed.

@@ -21,13 +21,6 @@ namespace {
 constexpr std::size_t kMaxCountLine = 253;
 constexpr std::size_t kMaxHeader = 254;
 constexpr std::size_t kMaxPhraseLine = 253;
-// The field a category's name is kept in.
-constexpr std::size_t kMaxCategoryName = 79;
-
-// "1 line", "3 lines".
-std::string lines(std::int64_t n) {
-  return std::to_string(n) + (n == 1 ? " line" : " lines");
-}
 
 // A name from the file as its glyphs in UTF-8, so that no byte of it reaches the terminal as a control code.
 std::string quoted(std::string_view name) {
@@ -119,10 +112,10 @@ struct Loading {
                                       " fit");
     if (category.line_count < 0)
       return fail(header->number,
-                  "category " + quoted(category.name) + " declares " + lines(category.line_count));
+                  "category " + quoted(category.name) + " declares " + counted_lines(category.line_count));
     if (index == 0 && category.line_count < kLevelTemplates)
       return fail(header->number, "the first category, " + quoted(category.name) + ", declares " +
-                                      lines(category.line_count) +
+                                      counted_lines(category.line_count) +
                                       "; it needs 10, the templates of the chat levels 0-9");
     const std::string& name = found.categories.emplace_back(std::move(category)).name;
     found.first_line.push_back(found.lines.size());
@@ -133,7 +126,7 @@ struct Loading {
     for (std::int32_t k = 0; k < line_count; ++k) {
       const auto line = read_data_line(data);
       if (!line)
-        return fail(header_line, "the file ends " + lines(line_count - k) + " short of category " +
+        return fail(header_line, "the file ends " + counted_lines(line_count - k) + " short of category " +
                                      quoted(name) + ", which declares " + std::to_string(line_count));
       if (!check_line(*line, kMaxPhraseLine, "the phrase line")) return false;
       if (found.keep_lines) {

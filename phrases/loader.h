@@ -1,6 +1,7 @@
 // Reading the phrase data file into the phrase database.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,9 @@
 #include "phrases/phrase_database.h"
 
 namespace velmora {
+
+// The field a category's name is kept in: a longer name is refused.
+inline constexpr std::size_t kMaxCategoryName = 79;
 
 // Why a file was refused: where (line 0 when there is no line to name) and what is wrong.
 struct LoadError {

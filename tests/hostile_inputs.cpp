@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "scratch_dir.h"
+#include "terminal/terminal_io.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ constexpr const char* kDataArg = "{data}";
 constexpr const char* kDataPipeArg = "{data-pipe}";
 constexpr int kDataPipeFd = 3;
 constexpr double kRowTimeoutSeconds = 30;
+// A memory bound for finish() that no run reaches: runs whose memory is not what they test.
+constexpr long kAnyMemory = 1 << 20;
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -150,12 +153,7 @@ int data_pipe() {
     std::ostringstream bytes;
     bytes << file.rdbuf();
     const std::string text = bytes.str();
-    for (std::size_t at = 0; at < text.size();) {
-      const ssize_t n = write(ends[1], text.data() + at, text.size() - at);
-      if (n <= 0) _exit(1);
-      at += static_cast<std::size_t>(n);
-    }
-    _exit(0);
+    _exit(velmora::write_until(ends[1], text.data(), text.size(), velmora::kNoDeadline) ? 0 : 1);
   }
   close(ends[1]);
   return ends[0];
@@ -405,7 +403,7 @@ TEST_P(StalledTerminal, ASignalEndsTheProgramWithinASecond) {
   if (write(pty.master, "x", 1) != 1) FAIL();  // its echo on the input line cannot be written now
   wait_until_blocked_in_write(child.pid);
   kill(child.pid, sig);
-  const Outcome outcome = finish(pty, child, false, false, 1 << 20, 10);
+  const Outcome outcome = finish(pty, child, false, false, kAnyMemory, 10);
   ASSERT_TRUE(outcome.ended);
   EXPECT_LE(outcome.seconds, 1.0);
   EXPECT_EQ(outcome.status, 128 + sig);
@@ -444,12 +442,42 @@ TEST(StalledTerminal, TheEndWaitsForTheTerminalBriefly) {
   ASSERT_TRUE(wait_for_drawn(pty, "K", 10));  // the echo of the last key
   pty.stall_output();
   ASSERT_EQ(write(pty.master, "\r", 1), 1);
-  const Outcome outcome = finish(pty, child, false, false, 1 << 20, 10);
+  const Outcome outcome = finish(pty, child, false, false, kAnyMemory, 10);
   ASSERT_TRUE(outcome.ended);
   EXPECT_LE(outcome.seconds, 1.5);
   EXPECT_EQ(outcome.status, 1);
   EXPECT_TRUE(std::regex_match(outcome.stderr_text, std::regex("velmora: .*/nonexistent/VELMORA\\.DAT.*\n")))
       << outcome.stderr_text;
+  EXPECT_EQ(pty.mode_changes(), "");
+}
+
+// Standard output into a reader that shows it on the same terminal: the reader's lines reach the
+// terminal as lines (each line end as CR LF, from the terminal's own output processing), not as
+// bare line feeds of a terminal already made raw.
+TEST(PipeReader, ShowsTheLoadingLinesAsLines) {
+  const Pty pty;
+  const std::string pipeline = std::string(kVelmora) + " -nTesti -aTK -f{data} | cat";
+  const Child child = spawn(pty, "/bin/sh", {"-c", pipeline}, Stdin::kTerminal, Stdout::kTerminal);
+  std::string drawn;
+  const Clock::time_point start = Clock::now();
+  while (drawn.find("(101)TK") == std::string::npos && seconds_since(start) < 10) {
+    pollfd p{pty.master, POLLIN, 0};
+    poll(&p, 1, 20);
+    read_into(pty.master, &drawn);
+  }
+  ASSERT_EQ(write(pty.master, "q\r", 2), 2);
+  const Outcome outcome = finish(pty, child, true, false, kAnyMemory, 10);
+  ASSERT_TRUE(outcome.ended);
+  EXPECT_EQ(outcome.status, 0) << outcome.stderr_text;
+  int lines = 0;
+  for (std::size_t at = drawn.find("Ladataan kategoria"); at != std::string::npos;
+       at = drawn.find("Ladataan kategoria", at + 1), ++lines) {
+    const std::size_t end = drawn.find("...", at);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(drawn.substr(end + 3, 2), "\r\n") << drawn.substr(at, end + 5 - at);
+    EXPECT_TRUE(at == 0 || drawn[at - 1] == '\n') << drawn.substr(at, end + 5 - at);
+  }
+  EXPECT_GE(lines, 10);
   EXPECT_EQ(pty.mode_changes(), "");
 }
 

@@ -173,8 +173,8 @@ TEST(LineEditing, TheInputRowShowsTheLineAroundTheCursor) {
     std::istringstream in;
     std::ostringstream out;
     ScriptedRandom random(room_script(20));
-    ASSERT_EQ(run_velmora({"-nN", "-aTK", "-f" + fixture_file()}, console, StreamSetup{true, false, in, out},
-                          random, "")
+    ASSERT_EQ(driver_test::run_program({"-nN", "-aTK", "-f" + fixture_file()}, console,
+                                       StreamSetup{true, false, in, out}, random)
                   .status,
               0);
     std::vector<WatchedConsole::View> want = c.want;

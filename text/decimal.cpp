@@ -1,6 +1,7 @@
 #include "text/decimal.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 namespace velmora {
@@ -18,6 +19,17 @@ std::int32_t parse_decimal(std::string_view text) {
   }
   if (negative) return static_cast<std::int32_t>(-value);
   return static_cast<std::int32_t>(std::min(value, kLimit - 1));
+}
+
+std::optional<std::uint64_t> parse_whole_number(std::string_view text) {
+  std::uint64_t n = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return n;
+}
+
+std::string counted_lines(std::int64_t n) {
+  return std::to_string(n) + (n == 1 ? " line" : " lines");
 }
 
 std::string right_aligned(std::int64_t n, std::size_t width) {

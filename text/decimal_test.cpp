@@ -25,6 +25,34 @@ TEST(ParseDecimal, WhiteSpaceSignDigitsAndSaturation) {
   for (const auto& [text, value] : cases) EXPECT_EQ(parse_decimal(text), value) << text;
 }
 
+TEST(ParseWholeNumber, DigitsAloneUpToTheTopOf64Bits) {
+  const std::pair<const char*, std::optional<std::uint64_t>> cases[] = {
+      {"0", 0},
+      {"007", 7},
+      {"42", 42},
+      {"18446744073709551615", std::numeric_limits<std::uint64_t>::max()},
+      {"18446744073709551616", std::nullopt},
+      {"99999999999999999999999", std::nullopt},
+      {"", std::nullopt},
+      {"-1", std::nullopt},
+      {"-0", std::nullopt},
+      {"+1", std::nullopt},
+      {" 1", std::nullopt},
+      {"1 ", std::nullopt},
+      {"1x", std::nullopt},
+      {"0x10", std::nullopt},
+      {"1.0", std::nullopt},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(parse_whole_number(text), value) << '"' << text << '"';
+}
+
+TEST(CountedLines, OneLineAndOtherCounts) {
+  const std::pair<std::int64_t, const char*> cases[] = {
+      {0, "0 lines"}, {1, "1 line"}, {2, "2 lines"}, {11, "11 lines"}, {-1, "-1 lines"}, {101, "101 lines"},
+  };
+  for (const auto& [n, want] : cases) EXPECT_EQ(counted_lines(n), want) << n;
+}
+
 TEST(RightAligned, PadsToTheWidthAndNeverCuts) {
   struct Case {
     std::int64_t n;

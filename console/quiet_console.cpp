@@ -1,4 +1,4 @@
-#include "driver/quiet_console.h"
+#include "console/quiet_console.h"
 
 #include <string>
 

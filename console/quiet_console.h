@@ -1,7 +1,7 @@
 // --quiet: a console that makes no sound.
 #pragma once
 
-#include "driver/forwarding_console.h"
+#include "console/forwarding_console.h"
 
 namespace velmora {
 
