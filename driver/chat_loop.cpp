@@ -5,8 +5,8 @@
 
 #include "console/colours.h"
 #include "driver/pass_pace.h"
-#include "driver/room_events.h"
 #include "room/input_line.h"
+#include "room/room_events.h"
 #include "room/submit_line.h"
 
 namespace velmora {
@@ -16,6 +16,7 @@ constexpr std::int32_t kHighestArrowOffset = 10;
 constexpr std::int32_t kLowestArrowOffset = -10;
 constexpr int kPauseStepMs = 16;
 
+// "TO" in one message and "to" in the other is how the room has always written them, not a slip.
 void change_level_offset(Chat& chat, RunState& state, int scan) {
   if (scan == kScanUp && state.level_offset < kHighestArrowOffset) {
     ++state.level_offset;
@@ -68,17 +69,17 @@ bool redraw_changes_nothing(const RunState& state) {
          !moves_or_rings(state.input_line);
 }
 
-// A pass's pause, 16 or 32 ms at the room's pace: the last thing a pass draws.
-int draw_pause(Random& random, PassPace& pace) {
+// A pass's pause, 16 or 32 ms picked at random, at the room's pace: the last random number a pass takes.
+int random_pause(Random& random, PassPace& pace) {
   return pace.pause((random.next() % 2 + 1) * kPauseStepMs);
 }
 
 // Waits out the pauses of `passes` passes, this one and the idle ones after it, in one wait. The
-// pauses are drawn in pass order and kept in `pauses` until their pass comes. A key, a resize or a
+// pauses are picked in pass order and kept in `pauses` until their pass comes. A key, a resize or a
 // resume ends the wait at the end of the pass it came in. Returns the passes waited out.
 int wait_out_passes(Console& console, std::deque<int>& pauses, std::size_t passes, Random& random,
                     PassPace& pace) {
-  while (pauses.size() < passes) pauses.push_back(draw_pause(random, pace));
+  while (pauses.size() < passes) pauses.push_back(random_pause(random, pace));
   int total_ms = 0;
   for (std::size_t i = 0; i < passes; ++i) total_ms += pauses[i];
   const int waited_ms = console.wait_ms(total_ms);
@@ -98,7 +99,7 @@ int wait_out_passes(Console& console, std::deque<int>& pauses, std::size_t passe
 int run_chat_loop(Chat& chat, RunState& state, const LoopControl& control) {
   Console& console = chat.console;
   PassPace pace(state.speed);
-  std::deque<int> pauses;  // drawn ahead for the coming passes
+  std::deque<int> pauses;  // picked ahead for the coming passes
   long pass = 0;
   for (;;) {
     if (state.quit) return 0;
@@ -118,7 +119,7 @@ int run_chat_loop(Chat& chat, RunState& state, const LoopControl& control) {
       const int idle_after = !state.quit && redraw_changes_nothing(state) ? state.countdown : 0;
       passes = wait_out_passes(console, pauses, static_cast<std::size_t>(idle_after) + 1, chat.random, pace);
     } else {
-      console.pause_ms(draw_pause(chat.random, pace));
+      console.pause_ms(random_pause(chat.random, pace));
     }
     console.set_cursor_shape(kCursorHidden);
     console.move_cursor(1, console.cursor_row());
