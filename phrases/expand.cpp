@@ -61,10 +61,16 @@ void render_level_message(std::string& line, int level, const PhraseDatabase& db
   line += message;
 }
 
+void expand_reply(std::string& out, const Category& replies, std::string_view alias, const PhraseDatabase& db,
+                  Random& random) {
+  out.clear();
+  Expansion{db, random, out, alias}.draw(replies, 1);
+}
+
 void render_reply_message(std::string& line, const Category& replies, std::string_view alias,
                           const PhraseDatabase& db, Random& random, int columns) {
   std::string message;
-  Expansion{db, random, message, alias}.draw(replies, 1);
+  expand_reply(message, replies, alias, db, random);
   wrap_message(message, columns);
   line += message;
 }

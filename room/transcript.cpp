@@ -13,6 +13,12 @@ inline constexpr int kWhisperToneMs = 40;
 // Whispers always show node 99, whoever the local user is.
 inline constexpr int kWhisperNode = 99;
 
+void sound_whisper_tone(Console& console) {
+  console.speaker_tone(kWhisperToneHz);
+  console.pause_ms(kWhisperToneMs);
+  console.speaker_tone(0);
+}
+
 const RosterEntry& entry(int index) {
   return kRoster[static_cast<std::size_t>(index)];
 }
@@ -86,12 +92,23 @@ void print_say_line(Chat& chat, int index) {
 }
 
 void print_whisper_line(Chat& chat, int index) {
-  chat.console.speaker_tone(kWhisperToneHz);
-  chat.console.pause_ms(kWhisperToneMs);
-  chat.console.speaker_tone(0);
+  sound_whisper_tone(chat.console);
   std::string line = head(index);
   format_private_tag(line, kWhisperNode);
   append_message(chat, line, index);
+  chat.console.write_text("%s\r\n", line);
+}
+
+void print_answer(Chat& chat, int index, bool whisper, std::string message) {
+  if (whisper) sound_whisper_tone(chat.console);
+  std::string line = head(index);
+  if (whisper) {
+    format_private_tag(line, kWhisperNode);
+  } else {
+    line += address_tag(kLocalUser + 1, ':');
+  }
+  wrap_message(message, chat.console.columns());
+  line += message;
   chat.console.write_text("%s\r\n", line);
 }
 
