@@ -1,20 +1,25 @@
 // The phrase data file shipped with the program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "phrases/expand.h"
 #include "phrases/loader.h"
 #include "phrases/phrase_test_support.h"
+#include "text/cp437.h"
 
 namespace velmora {
 namespace {
 
+constexpr const char* kShippedFile = VELMORA_SOURCE_DIR "/data/VELMORA.DAT";
+
 PhraseDatabase shipped() {
   phrase_test::RecordingStreams streams;
   LoadError error;
-  std::optional<PhraseDatabase> db =
-      load_phrase_database(VELMORA_SOURCE_DIR "/data/VELMORA.DAT", streams, error);
+  std::optional<PhraseDatabase> db = load_phrase_database(kShippedFile, streams, error);
   if (!db) throw std::runtime_error(describe(error));
   return std::move(*db);
 }
@@ -40,6 +45,24 @@ TEST(ShippedData, LoadsAndEveryMacroNamesACategoryWithLines) {
     }
   }
   EXPECT_GE(lines, 300u);
+}
+
+// UTF-8, so that an author's editor shows its guide; one byte of another encoding would make the whole
+// file code page 437, its names and lines a mess of box drawing.
+TEST(ShippedData, IsUtf8AndLoadsAsCodePage437) {
+  std::ifstream in(kShippedFile, std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  EXPECT_EQ(classify_outside_text(bytes), OutsideText::kUtf8);
+  const PhraseDatabase db = shipped();
+  EXPECT_NE(find_category(db, "S\x8e\x8e"), nullptr) << "the weather's category";
+  auto holds_only_letters_of_the_text = [](std::string_view text) {
+    // The file's non-ASCII characters are Finnish and Swedish letters: code page 437 bytes 0x80-0x9A.
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x9B; });
+  };
+  for (const Category& category : db.categories) {
+    EXPECT_TRUE(holds_only_letters_of_the_text(category.name)) << category.name;
+    for (std::string_view line : category.lines) EXPECT_TRUE(holds_only_letters_of_the_text(line)) << line;
+  }
 }
 
 TEST(ShippedData, EveryLevelTemplateExpandsFully) {
