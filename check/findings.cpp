@@ -36,7 +36,7 @@ void report_unmatched(std::string_view line, std::span<const int> targets, int l
   walk_macros(
       line, [](std::string_view) {},
       [&](std::string_view name) {
-        if (targets[macro++] != kNoCategory) return;
+        if (name == kAliasMacro || targets[macro++] != kNoCategory) return;
         if (std::any_of(unmatched.begin() + static_cast<std::ptrdiff_t>(first), unmatched.end(),
                         [&](std::uint32_t earlier) { return out[earlier].name == name; }))
           return;
@@ -72,11 +72,13 @@ void check_lines(const PhraseDatabase& db, const CategoryGraph& graph, Findings&
 
 // Findings about whole categories: never reached, endless, or named by a macro but empty.
 
-// What the level templates can lead to, through any number of macros; an empty category is reached
-// too, though nothing leads on from it.
-std::vector<bool> reached_from_templates(const CategoryGraph& graph) {
-  std::vector<bool> reached(graph.categories(), false);
+// What the level templates and the reply categories can lead to, through any number of macros; an
+// empty category is reached too, though nothing leads on from it.
+std::vector<bool> reached_from_roots(const CategoryGraph& graph) {
+  std::vector<bool> reached = graph.reply;
   std::vector<int> todo;
+  for (std::size_t c = 0; c < graph.categories(); ++c)
+    if (reached[c]) todo.push_back(static_cast<int>(c));
   auto reach_from = [&](std::uint32_t line) {
     for (int target : graph.targets_of(line)) {
       if (target == kNoCategory || reached[static_cast<std::size_t>(target)]) continue;
@@ -387,7 +389,7 @@ CategoryFlaws category_flaws(const CategoryGraph& graph) {
   const std::size_t n = graph.categories();
   CategoryFlaws flaws;
   flaws.hidden.assign(n, false);
-  flaws.unreached = reached_from_templates(graph);
+  flaws.unreached = reached_from_roots(graph);
   flaws.unreached.flip();
   flaws.endless = endless_cycles(graph);
   flaws.empty_but_named.assign(n, false);
