@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "check/macro_depth.h"
 #include "check/name_match.h"
 #include "phrases/expand.h"
 #include "phrases/macro_walk.h"
@@ -353,8 +354,8 @@ int as_int(std::uint64_t n) {
 // own cycle) can already do so alone: the longest length is computed under the expansion's nesting
 // bound where that is exact, else the longest of kLengthSamples drawn expansions (a fixed seed, so a
 // file always gets the same report).
-void check_expansion_lengths(const PhraseDatabase& db, const CategoryGraph& graph, Findings& out) {
-  const Components components = strongly_connected_components(category_edges(graph));
+void check_expansion_lengths(const PhraseDatabase& db, const CategoryGraph& graph,
+                             const Components& components, Findings& out) {
   LongestTable table(graph, components);
   for (std::size_t c = 0; c < graph.categories(); ++c) {
     const Category& category = db.categories[c];
@@ -409,7 +410,9 @@ Findings check_database(const PhraseDatabase& db) {
   const CategoryGraph graph = build_category_graph(db);
   check_lines(db, graph, found);
   check_categories(db, graph, found);
-  check_expansion_lengths(db, graph, found);
+  const Components components = strongly_connected_components(category_edges(graph));
+  check_expansion_lengths(db, graph, components, found);
+  check_macro_depth(db, graph, components, found);
   std::stable_sort(found.begin(), found.end(),
                    [](const Finding& a, const Finding& b) { return a.line < b.line; });
   return found;
@@ -453,6 +456,12 @@ void append_finding_text(std::string& out, const Finding& finding, const PhraseD
     case FindingKind::kSampledTooLong:
       append_format(out, "expansion reached %d characters in %d samples; a message holds %d",
                     {finding.number, kLengthSamples, static_cast<int>(kMaxMessage)});
+      break;
+    case FindingKind::kTooDeep:
+      append_format(out,
+                    "macro \"@%s@\" is nested deeper than the %d levels the room expands (counting from "
+                    "line %d), so it gives nothing",
+                    {finding.name, kMaxMacroDepth, finding.number});
       break;
   }
 }
