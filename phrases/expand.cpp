@@ -1,6 +1,7 @@
 #include "phrases/expand.h"
 
 #include "phrases/macro_walk.h"
+#include "phrases/reply_category.h"
 #include "phrases/wrap.h"
 
 namespace velmora {
@@ -34,6 +35,7 @@ struct Expansion {
       if (within_bounds(depth)) append(alias);
       return;
     }
+    if (is_reply_category(name)) return;  // reply categories answer the user; no macro reaches them
     const Category* category = find_category(db, name);
     if (category != nullptr) draw(*category, depth);
   }

@@ -21,7 +21,8 @@ inline constexpr std::string_view kAliasMacro = "?";
 
 // Writes the expansion of tmpl into out, replacing what out held. Draws one random line per matched
 // macro, depth first, in the order met; @?@ gives the alias (nothing when it is empty) and draws
-// nothing. An "@" without a closing "@" is copied with the rest of the text.
+// nothing, as does any other name beginning with "?", which names a reply category. An "@" without a
+// closing "@" is copied with the rest of the text.
 void expand_template(std::string& out, std::string_view tmpl, const PhraseDatabase& db, Random& random,
                      std::string_view alias = {});
 
