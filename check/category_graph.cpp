@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
+#include "phrases/expand.h"
 #include "phrases/macro_walk.h"
+#include "phrases/reply_category.h"
+#include "room/input_line.h"
 
 namespace velmora {
 
@@ -13,8 +16,11 @@ CategoryGraph build_category_graph(const PhraseDatabase& db) {
   graph.first_of_name = names.first_of_names();
   graph.line_begin.reserve(db.categories.size() + 1);
   graph.line_begin.push_back(0);
-  for (const Category& category : db.categories)
+  graph.reply.reserve(db.categories.size());
+  for (const Category& category : db.categories) {
     graph.line_begin.push_back(graph.line_begin.back() + static_cast<std::uint32_t>(category.lines.size()));
+    graph.reply.push_back(is_reply_category(category.name));
+  }
   const std::size_t lines = graph.line_begin.back();
   graph.target_begin.reserve(lines + 1);
   graph.text_length.reserve(lines);
@@ -30,7 +36,12 @@ CategoryGraph build_category_graph(const PhraseDatabase& db) {
             text_length += static_cast<std::uint32_t>(text.size());
             unclosed |= text.front() == '@';
           },
-          [&](std::string_view name) { graph.targets.push_back(names.find(name)); });
+          [&](std::string_view name) {
+            if (name == kAliasMacro)
+              text_length += kMaxAlias;
+            else
+              graph.targets.push_back(names.find(name));
+          });
       graph.text_length.push_back(text_length);
       graph.unclosed.push_back(unclosed);
       graph.target_begin.push_back(static_cast<std::uint32_t>(graph.targets.size()));

@@ -50,6 +50,14 @@ std::string report(const std::string& path, const std::vector<std::string>& line
   return text;
 }
 
+// Categories C<first>..C<last>, two lines each, every one naming the next; the last holds "x".
+std::string chain(int first, int last) {
+  std::string text;
+  for (int k = first; k <= last; ++k)
+    text += "C" + std::to_string(k) + "=1\n" + (k < last ? "@C" + std::to_string(k + 1) + "@" : "x") + "\n";
+  return text;
+}
+
 struct FileCase {
   const char* name;
   std::string file;
@@ -126,6 +134,22 @@ std::vector<FileCase> finding_cases() {
        data_file(7, "@B@",
                  "B=1\n" + ten_c + "\nC=1\n" + fifty_d + "\nD=1\n@E@\nE=1\n@F@\nF=1\n@G@\nG=1\nx\n"),
        {"14: warning: expansion reached 497 characters in 200 samples; a message holds 493"}},
+      {"reply categories are roots, and @?@ is the alias, not a category",
+       data_file(4, "@?@ moi", "?MOI HEI=1\nmoi @?@, @VAIN@\nVAIN=1\nvain vastauksissa\n?*=1\nniin?\n"),
+       {}},
+      {"a chain of macros as deep as the room expands", data_file(33, "@C1@", chain(1, 32)), {}},
+      {"a chain of macros one deeper: C32's macro is cut",
+       data_file(34, "@C1@ @C1@", chain(1, 33)),
+       {"76: warning: macro \"@C33@\" is nested deeper than the 32 levels the room expands (counting "
+        "from line 3), so it gives nothing"}},
+      {"a reply line starts one level down",
+       data_file(34, "moi", "?MOI=1\n@C2@\n" + chain(2, 33)),
+       {"76: warning: macro \"@C33@\" is nested deeper than the 32 levels the room expands (counting "
+        "from line 14), so it gives nothing"}},
+      {"a cycle on the way is gone round once",
+       data_file(34, "@A@", "A=2\n@a@\n@C2@\n" + chain(2, 33)),
+       {"77: warning: macro \"@C33@\" is nested deeper than the 32 levels the room expands (counting "
+        "from line 3), so it gives nothing"}},
       {"findings in file line order",
        data_file(2, "@X@ @A@", "A=2\n ;x\n@Y@\n"),
        {"3: warning: macro \"@X@\" names no category",

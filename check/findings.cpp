@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "check/macro_depth.h"
 #include "check/name_match.h"
 #include "phrases/expand.h"
 #include "phrases/macro_walk.h"
@@ -36,7 +37,7 @@ void report_unmatched(std::string_view line, std::span<const int> targets, int l
   walk_macros(
       line, [](std::string_view) {},
       [&](std::string_view name) {
-        if (targets[macro++] != kNoCategory) return;
+        if (name == kAliasMacro || targets[macro++] != kNoCategory) return;
         if (std::any_of(unmatched.begin() + static_cast<std::ptrdiff_t>(first), unmatched.end(),
                         [&](std::uint32_t earlier) { return out[earlier].name == name; }))
           return;
@@ -72,11 +73,13 @@ void check_lines(const PhraseDatabase& db, const CategoryGraph& graph, Findings&
 
 // Findings about whole categories: never reached, endless, or named by a macro but empty.
 
-// What the level templates can lead to, through any number of macros; an empty category is reached
-// too, though nothing leads on from it.
-std::vector<bool> reached_from_templates(const CategoryGraph& graph) {
-  std::vector<bool> reached(graph.categories(), false);
+// What the level templates and the reply categories can lead to, through any number of macros; an
+// empty category is reached too, though nothing leads on from it.
+std::vector<bool> reached_from_roots(const CategoryGraph& graph) {
+  std::vector<bool> reached = graph.reply;
   std::vector<int> todo;
+  for (std::size_t c = 0; c < graph.categories(); ++c)
+    if (reached[c]) todo.push_back(static_cast<int>(c));
   auto reach_from = [&](std::uint32_t line) {
     for (int target : graph.targets_of(line)) {
       if (target == kNoCategory || reached[static_cast<std::size_t>(target)]) continue;
@@ -351,8 +354,8 @@ int as_int(std::uint64_t n) {
 // own cycle) can already do so alone: the longest length is computed under the expansion's nesting
 // bound where that is exact, else the longest of kLengthSamples drawn expansions (a fixed seed, so a
 // file always gets the same report).
-void check_expansion_lengths(const PhraseDatabase& db, const CategoryGraph& graph, Findings& out) {
-  const Components components = strongly_connected_components(category_edges(graph));
+void check_expansion_lengths(const PhraseDatabase& db, const CategoryGraph& graph,
+                             const Components& components, Findings& out) {
   LongestTable table(graph, components);
   for (std::size_t c = 0; c < graph.categories(); ++c) {
     const Category& category = db.categories[c];
@@ -387,7 +390,7 @@ CategoryFlaws category_flaws(const CategoryGraph& graph) {
   const std::size_t n = graph.categories();
   CategoryFlaws flaws;
   flaws.hidden.assign(n, false);
-  flaws.unreached = reached_from_templates(graph);
+  flaws.unreached = reached_from_roots(graph);
   flaws.unreached.flip();
   flaws.endless = endless_cycles(graph);
   flaws.empty_but_named.assign(n, false);
@@ -407,7 +410,9 @@ Findings check_database(const PhraseDatabase& db) {
   const CategoryGraph graph = build_category_graph(db);
   check_lines(db, graph, found);
   check_categories(db, graph, found);
-  check_expansion_lengths(db, graph, found);
+  const Components components = strongly_connected_components(category_edges(graph));
+  check_expansion_lengths(db, graph, components, found);
+  check_macro_depth(db, graph, components, found);
   std::stable_sort(found.begin(), found.end(),
                    [](const Finding& a, const Finding& b) { return a.line < b.line; });
   return found;
@@ -451,6 +456,12 @@ void append_finding_text(std::string& out, const Finding& finding, const PhraseD
     case FindingKind::kSampledTooLong:
       append_format(out, "expansion reached %d characters in %d samples; a message holds %d",
                     {finding.number, kLengthSamples, static_cast<int>(kMaxMessage)});
+      break;
+    case FindingKind::kTooDeep:
+      append_format(out,
+                    "macro \"@%s@\" is nested deeper than the %d levels the room expands (counting from "
+                    "line %d), so it gives nothing",
+                    {finding.name, kMaxMacroDepth, finding.number});
       break;
   }
 }

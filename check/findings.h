@@ -21,6 +21,7 @@ enum class FindingKind : std::uint8_t {
   kEmptyNamedCategory,  // category
   kExpansionTooLong,    // number: the characters of the longest expansion
   kSampledTooLong,      // number: the characters of the longest expansion drawn
+  kTooDeep,             // name: the macro cut; number: the line its chain starts from
 };
 
 // What a finding is about, kept small: its words are made only when the report is written.

@@ -8,6 +8,7 @@
 
 #include "check/category_graph.h"
 #include "check/findings.h"
+#include "phrases/expand.h"
 #include "phrases/macro_walk.h"
 #include "text/cp437.h"
 #include "text/decimal.h"
@@ -74,6 +75,7 @@ void write_dot(std::ostream& out, const PhraseDatabase& db) {
       walk_macros(
           db.categories[c].lines[k], [](std::string_view) {},
           [&](std::string_view name) {
+            if (name == kAliasMacro) return;
             const int target = targets[macro++];
             std::string to;
             if (target != kNoCategory) {

@@ -1,4 +1,5 @@
-// The chat loop: drains the keys, redraws the input line, pauses, and runs a room event every 50th pass.
+// The chat loop: drains the keys, redraws the input line, pauses, runs a room event every 50th pass and
+// writes the answers as they come due.
 #pragma once
 
 #include <functional>
@@ -10,14 +11,15 @@ namespace velmora {
 
 // How the passes are carried out; the program uses the defaults.
 struct LoopControl {
-  // Idle passes (no event, no key, a redraw that changes nothing) are slept through in one wait
+  // Idle passes (no event, no answer, no key, a redraw that changes nothing) are slept through in one wait
   // and counted as run; false runs every pass on its own.
   bool sleep_through_idle_passes = true;
   // Called at the end of every pass, slept-through ones included, with the pass's number from 1.
   std::function<void(long pass)> after_pass;
 };
 
-// Handles one key code read from the console; scan_code is an extended key's scan code.
+// Handles one key code read from the console; scan_code is an extended key's scan code. A line sent
+// with Enter may get an answer.
 void handle_key(Chat& chat, RunState& state, int code, int scan_code = 0);
 
 // Runs until a quit word is entered: 0 then, 1 on the room's internal error.

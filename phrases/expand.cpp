@@ -1,6 +1,7 @@
 #include "phrases/expand.h"
 
 #include "phrases/macro_walk.h"
+#include "phrases/reply_category.h"
 #include "phrases/wrap.h"
 
 namespace velmora {
@@ -10,9 +11,13 @@ struct Expansion {
   const PhraseDatabase& db;
   Random& random;
   std::string& out;
+  std::string_view alias;
   int macros = 0;
 
   bool full() const { return out.size() >= kMaxMessage; }
+
+  // The bounds every macro is held to; counts the macro when it is within them.
+  bool within_bounds(int depth) { return !full() && depth <= kMaxMacroDepth && ++macros <= kMaxMacros; }
 
   void append(std::string_view text) {
     const std::size_t room = kMaxMessage - out.size();
@@ -26,26 +31,48 @@ struct Expansion {
   }
 
   void macro(std::string_view name, int depth) {
-    if (full() || depth > kMaxMacroDepth) return;
+    if (name == kAliasMacro) {
+      if (within_bounds(depth)) append(alias);
+      return;
+    }
+    if (is_reply_category(name)) return;  // reply categories answer the user; no macro reaches them
     const Category* category = find_category(db, name);
-    if (category == nullptr || category->lines.empty()) return;
-    if (++macros > kMaxMacros) return;
-    const auto n = static_cast<int>(category->lines.size());
-    expand(category->lines[static_cast<std::size_t>(random.next() % n)], depth);
+    if (category != nullptr) draw(*category, depth);
+  }
+
+  void draw(const Category& category, int depth) {
+    if (category.lines.empty() || !within_bounds(depth)) return;
+    const auto n = static_cast<int>(category.lines.size());
+    expand(category.lines[static_cast<std::size_t>(random.next() % n)], depth);
   }
 };
 
 }  // namespace
 
-void expand_template(std::string& out, std::string_view tmpl, const PhraseDatabase& db, Random& random) {
+void expand_template(std::string& out, std::string_view tmpl, const PhraseDatabase& db, Random& random,
+                     std::string_view alias) {
   out.clear();
-  Expansion{db, random, out}.expand(tmpl, 0);
+  Expansion{db, random, out, alias}.expand(tmpl, 0);
 }
 
 void render_level_message(std::string& line, int level, const PhraseDatabase& db, Random& random,
                           int columns) {
   std::string message;
   expand_template(message, level_template(db, level), db, random);
+  wrap_message(message, columns);
+  line += message;
+}
+
+void expand_reply(std::string& out, const Category& replies, std::string_view alias, const PhraseDatabase& db,
+                  Random& random) {
+  out.clear();
+  Expansion{db, random, out, alias}.draw(replies, 1);
+}
+
+void render_reply_message(std::string& line, const Category& replies, std::string_view alias,
+                          const PhraseDatabase& db, Random& random, int columns) {
+  std::string message;
+  expand_reply(message, replies, alias, db, random);
   wrap_message(message, columns);
   line += message;
 }

@@ -16,13 +16,27 @@ namespace velmora {
 inline constexpr int kMaxMacroDepth = 32;
 inline constexpr int kMaxMacros = 2000;
 
+// The macro that stands for the local user's alias, as the user gave it.
+inline constexpr std::string_view kAliasMacro = "?";
+
 // Writes the expansion of tmpl into out, replacing what out held. Draws one random line per matched
-// macro, depth first, in the order met. An "@" without a closing "@" is copied with the rest of the text.
-void expand_template(std::string& out, std::string_view tmpl, const PhraseDatabase& db, Random& random);
+// macro, depth first, in the order met; @?@ gives the alias (nothing when it is empty) and draws
+// nothing, as does any other name beginning with "?", which names a reply category. An "@" without a
+// closing "@" is copied with the rest of the text.
+void expand_template(std::string& out, std::string_view tmpl, const PhraseDatabase& db, Random& random,
+                     std::string_view alias = {});
 
 // Appends to line the message of a user at chat level `level` (0-9), wrapped for a terminal
 // `columns` wide.
 void render_level_message(std::string& line, int level, const PhraseDatabase& db, Random& random,
                           int columns = kLayoutColumns);
+
+// Writes into out an answer from `replies`: one of its lines drawn and expanded as a macro naming the
+// category would be, @?@ giving alias. Nothing when the category has no lines.
+void expand_reply(std::string& out, const Category& replies, std::string_view alias, const PhraseDatabase& db,
+                  Random& random);
+// Appends to line that answer wrapped for a terminal `columns` wide.
+void render_reply_message(std::string& line, const Category& replies, std::string_view alias,
+                          const PhraseDatabase& db, Random& random, int columns = kLayoutColumns);
 
 }  // namespace velmora

@@ -14,10 +14,10 @@ namespace {
 using phrase_test::load_valid;
 using phrase_test::ten_templates;
 
-// A nests B, B nests C; TYHJÄ (0x8E) has no lines; the empty name has two.
+// A nests B, B nests C; TYHJÄ (0x8E) has no lines; the empty name has two; ?MOI is a reply category.
 const PhraseDatabase kNested =
-    load_valid("K=6\nTASOT=10\n" + ten_templates() +
-               "A=2\na1 @B@\na2\nB=3\nb1\nb2 @C@\nb3\nC=1\nc\nTYHJ\x8E=0\n=2\ne1\ne2\n");
+    load_valid("K=7\nTASOT=10\n" + ten_templates() +
+               "A=2\na1 @B@\na2\nB=3\nb1\nb2 @C@\nb3\nC=1\nc\nTYHJ\x8E=0\n=2\ne1\ne2\n?MOI=1\nmoi\n");
 const PhraseDatabase kNoEmptyName = load_valid("K=2\nTASOT=10\n" + ten_templates() + "B=3\nb1\nb2\nb3\n");
 
 struct ExpandCase {
@@ -52,6 +52,58 @@ TEST(ExpandTemplate, ReplacesMacrosDrawingDepthFirst) {
     EXPECT_EQ(out, c.want);
     EXPECT_EQ(random.draws(), c.want_draws);
   }
+}
+
+TEST(ExpandTemplate, TheAliasMacroGivesTheAliasAsGivenAndDrawsNothing) {
+  const struct {
+    const char* name;
+    std::string tmpl;
+    std::string alias;
+    std::vector<int> draws;
+    std::string want;
+    std::size_t want_draws;
+  } cases[] = {
+      {"letters as given", "moi @?@!", "NoPSa", {}, "moi NoPSa!", 0},
+      {"Finnish letters kept", "@?@", "\x8E\x84ij\x94", {}, "\x8E\x84ij\x94", 0},
+      {"an empty alias gives nothing", "moi @?@!", "", {}, "moi !", 0},
+      {"in a drawn line, between draws", "@B@ @?@ @B@", "Tk", {1, 0, 2}, "b2 c Tk b3", 3},
+      {"an @ in the alias is no macro", "<@?@>", "@B@", {}, "<@B@>", 0},
+      {"only the bare ? is the alias", "@?B@@ ?@", "Tk", {}, "", 0},
+      {"no macro reaches a reply category", "a@?MOI@b", "Tk", {}, "ab", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedRandom random(c.draws, 1000);
+    std::string out;
+    expand_template(out, c.tmpl, kNested, random, c.alias);
+    EXPECT_EQ(out, c.want);
+    EXPECT_EQ(random.draws(), c.want_draws);
+  }
+}
+
+TEST(ExpandTemplate, TheAliasMacroKeepsTheBoundsOfEveryMacro) {
+  // Each level adds "x" and the alias one level deeper: the 32nd level's alias is past the bound.
+  const PhraseDatabase deep = load_valid("K=2\nTASOT=10\n" + ten_templates() + "FIRST=1\nx@?@@FIRST@\n");
+  std::string want;
+  for (int k = 0; k < 31; ++k) want += "xTk";
+  ScriptedRandom random({0}, 0);
+  std::string out;
+  expand_template(out, "@first@", deep, random, "Tk");
+  EXPECT_EQ(out, want + "x");
+
+  // The message's length cuts the alias.
+  expand_template(out, std::string(492, 'y') + "@?@", kNested, random, "Tk");
+  EXPECT_EQ(out, std::string(492, 'y') + "T");
+
+  // Alias macros count towards the 2,000 of a message: past them, neither they nor others expand.
+  std::string many;
+  for (int k = 0; k < kMaxMacros; ++k) many += "@?@";
+  ScriptedRandom counted({0}, 0);
+  expand_template(out, many.substr(0, 3 * 200) + "@C@", kNested, counted, "");
+  EXPECT_EQ(out, "c");
+  expand_template(out, many + "@C@", kNested, counted, "");
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(counted.draws(), 1u);
 }
 
 struct BoundCase {
@@ -117,6 +169,44 @@ TEST(RenderLevelMessage, AppendsTheLevelsMessageAndWrapsOnlyIt) {
   line = "x";
   render_level_message(line, 3, db, random);
   EXPECT_EQ(line, "xtaso 3");
+}
+
+TEST(RenderReplyMessage, DrawsALineOfTheCategoryWithTheAliasAndWrapsIt) {
+  const std::string long_words = "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk";  // 54
+  const PhraseDatabase db =
+      load_valid("K=3\nTASOT=10\n" + ten_templates() + "?MOI HEI=3\nmoi @?@\n@S@ @?@\n" + long_words +
+                 " @?@\nS=2\nterve\nhei\nTYHJ\x8E=0\n");
+  const Category& replies = db.categories[1];
+  const struct {
+    std::vector<int> draws;
+    std::string alias;
+    std::string want;
+    std::size_t want_draws;
+  } cases[] = {
+      {{0}, "Tk", "xmoi Tk", 1},
+      {{4, 1}, "Tk", "xhei Tk", 2},  // the line is the draw modulo the count; its macros drawn after it
+      {{3}, "", "xmoi ", 1},
+      {{2},
+       "Pitk\x84"
+       "Alias",
+       "x" + long_words + "\r\n" + std::string(17, ' ') +
+           " Pitk\x84"
+           "Alias",
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.want);
+    ScriptedRandom random(c.draws, 1000);
+    std::string line = "x";
+    render_reply_message(line, replies, c.alias, db, random);
+    EXPECT_EQ(line, c.want);
+    EXPECT_EQ(random.draws(), c.want_draws);
+  }
+  ScriptedRandom random({}, 0);
+  std::string line = "x";
+  render_reply_message(line, db.categories[3], "Tk", db, random);
+  EXPECT_EQ(line, "x");
+  EXPECT_EQ(random.draws(), 0u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "phrases/expand.h"
 #include "phrases/loader.h"
 #include "phrases/phrase_test_support.h"
+#include "phrases/reply_category.h"
 #include "phrases/wrap.h"
 
 namespace {
@@ -61,9 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string line(velmora::kHeadColumns, 'h');
     velmora::render_level_message(line, level, *db, random, columns);
   }
-  // The whole input as a template too: any text, macros of any name.
+  // The answers of the reply categories, and of the one the input names as a user's line.
+  for (const velmora::Category& category : db->categories) {
+    if (!velmora::is_reply_category(category.name)) continue;
+    std::string line(velmora::kHeadColumns, 'h');
+    velmora::render_reply_message(line, category, "Aa@?@\x84", *db, random, columns);
+  }
+  (void)velmora::find_reply_category(*db, bytes.substr(0, 600));
+  // The whole input as a template too: any text, macros of any name, the alias among them.
   std::string message;
-  velmora::expand_template(message, bytes.substr(0, 600), *db, random);
+  velmora::expand_template(message, bytes.substr(0, 600), *db, random, "Aa@?@\x84");
   if (message.size() > velmora::kMaxMessage) __builtin_trap();
   velmora::wrap_message(message, columns);
   return 0;

@@ -1,20 +1,26 @@
 // The phrase data file shipped with the program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "phrases/expand.h"
 #include "phrases/loader.h"
 #include "phrases/phrase_test_support.h"
+#include "phrases/reply_category.h"
+#include "text/cp437.h"
 
 namespace velmora {
 namespace {
 
+constexpr const char* kShippedFile = VELMORA_SOURCE_DIR "/data/VELMORA.DAT";
+
 PhraseDatabase shipped() {
   phrase_test::RecordingStreams streams;
   LoadError error;
-  std::optional<PhraseDatabase> db =
-      load_phrase_database(VELMORA_SOURCE_DIR "/data/VELMORA.DAT", streams, error);
+  std::optional<PhraseDatabase> db = load_phrase_database(kShippedFile, streams, error);
   if (!db) throw std::runtime_error(describe(error));
   return std::move(*db);
 }
@@ -32,14 +38,33 @@ TEST(ShippedData, LoadsAndEveryMacroNamesACategoryWithLines) {
         const std::size_t close = line.find('@', at + 1);
         ASSERT_NE(close, std::string::npos) << "an @ without its closing @";
         const std::string name = line.substr(at + 1, close - at - 1);
+        at = close + 1;
+        if (name == kAliasMacro) continue;
         const Category* named = find_category(db, name);
         ASSERT_NE(named, nullptr) << "no category " << name;
         EXPECT_FALSE(named->lines.empty()) << name;
-        at = close + 1;
       }
     }
   }
   EXPECT_GE(lines, 300u);
+}
+
+// UTF-8, so that an author's editor shows its guide; one byte of another encoding would make the whole
+// file code page 437, its names and lines a mess of box drawing.
+TEST(ShippedData, IsUtf8AndLoadsAsCodePage437) {
+  std::ifstream in(kShippedFile, std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  EXPECT_EQ(classify_outside_text(bytes), OutsideText::kUtf8);
+  const PhraseDatabase db = shipped();
+  EXPECT_NE(find_category(db, "S\x8e\x8e"), nullptr) << "the weather's category";
+  auto holds_only_letters_of_the_text = [](std::string_view text) {
+    // The file's non-ASCII characters are Finnish and Swedish letters: code page 437 bytes 0x80-0x9A.
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x9B; });
+  };
+  for (const Category& category : db.categories) {
+    EXPECT_TRUE(holds_only_letters_of_the_text(category.name)) << category.name;
+    for (std::string_view line : category.lines) EXPECT_TRUE(holds_only_letters_of_the_text(line)) << line;
+  }
 }
 
 TEST(ShippedData, EveryLevelTemplateExpandsFully) {
@@ -53,6 +78,74 @@ TEST(ShippedData, EveryLevelTemplateExpandsFully) {
       EXPECT_EQ(message.find('@'), std::string::npos) << message;
     }
   }
+}
+
+// Lines a new user types, and the reply category that answers each: named by its first trigger word,
+// or "" for none (the fallback's).
+TEST(ShippedData, RepliesAnswerWhatUsersSay) {
+  const PhraseDatabase db = shipped();
+  const struct {
+    const char* line;
+    const char* first_trigger;
+  } cases[] = {
+      {"moi kaikki", "MOI*"},
+      {"Hei!", "MOI*"},
+      {"huomenta", "MOI*"},
+      {"P\x8eIV\x8e\x8e", "MOI*"},
+      {"no heippa sitten", "HEIPPA*"},
+      {"hyv\x84\x84 y\x94t\x84", "HEIPPA*"},
+      {"KIITOS", "KIIT*"},
+      {"kiitti paljon", "KIIT*"},
+      {"mik\x84 sun nimi on?", "NIMI*"},
+      {"hahahaa", "HAH*"},
+      {":D", "HAH*"},
+      {"xD", "HAH*"},
+      {"sataako siell\x84?", "S\x8e\x8e"},
+      {"onko teill\x84 lunta", "S\x8e\x8e"},
+      {"mulla on n\x84lk\x84", "RUOK*"},
+      {"kahvia?", "RUOK*"},
+      {"mit\x84 kuuluu", "KUULU*"},
+      {"miten menee", "KUULU*"},
+      {"kuka sin\x84 olet", "KUKA*"},
+      {"mist\x84 p\x84in", "KUKA*"},
+      {"miksi niin", "MIKSI*"},
+      {"onko se totta", "MIKSI*"},
+      {"sori, v\x84\x84r\x84 ikkuna", "SORI*"},
+      {"anteeksi", "SORI*"},
+      {"tuota noin", ""},
+      {"12345", ""},
+  };
+  for (const auto& c : cases) {
+    const Category* replies = find_reply_category(db, c.line);
+    const std::string got = replies == nullptr ? "" : std::string(reply_triggers(replies->name).front());
+    EXPECT_EQ(got, c.first_trigger) << c.line;
+  }
+  ASSERT_NE(find_fallback_reply(db), nullptr);
+  int reply_categories = 0;
+  for (const Category& category : db.categories) {
+    if (!is_reply_category(category.name)) continue;
+    ++reply_categories;
+    EXPECT_GE(category.lines.size(), 10u) << category.name;
+  }
+  EXPECT_GE(reply_categories, 10);
+}
+
+// Every answer expands to a whole message, and some of them name the user answered.
+TEST(ShippedData, EveryReplyExpandsFullyAndSomeNameTheUser) {
+  const PhraseDatabase db = shipped();
+  SeededRandom random(54321);
+  int naming = 0;
+  for (const Category& category : db.categories) {
+    if (!is_reply_category(category.name)) continue;
+    for (std::string_view line : category.lines) {
+      std::string message;
+      expand_template(message, line, db, random, "Nopsa");
+      EXPECT_FALSE(message.empty()) << line;
+      EXPECT_EQ(message.find('@'), std::string::npos) << message;
+      if (message.find("Nopsa") != std::string::npos) ++naming;
+    }
+  }
+  EXPECT_GE(naming, 20);
 }
 
 TEST(ShippedData, FewMessagesRepeatOverFiveHundredAtMixedLevels) {

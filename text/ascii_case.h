@@ -5,7 +5,7 @@
 
 namespace velmora {
 
-inline char to_upper_ascii(char c) {
+constexpr char to_upper_ascii(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
