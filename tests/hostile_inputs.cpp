@@ -368,6 +368,15 @@ const Row kRows[] = {
      false,
      1,
      "velmora: 'x\\\\033\\[2J\\\\a': cannot open: No such file or directory\n"},
+    // A speed past the bound by less than a double tells apart is refused all the same.
+    {"speed_just_past_ten",
+     kVelmora,
+     {"--speed=10.000000000000000001", "-nTesti", "-aTK", "-f{data}"},
+     Stdin::kTerminal,
+     Stdout::kTerminal,
+     false,
+     2,
+     "velmora: --speed takes a decimal number from 0\\.1 to 10, as in --speed=2\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileInput, testing::ValuesIn(kRows),
