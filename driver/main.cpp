@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     result = velmora::run_prepared(std::get<velmora::PreparedRun>(prepared), *console, streams, random,
                                    velmora::program_directory());
     std::cout.flush();
+    velmora::keep_write_reason(std::cout);
   } catch (const std::exception& e) {
     result = {1, std::string("velmora: ") + e.what()};
   }
