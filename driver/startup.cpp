@@ -26,8 +26,8 @@ void ask(Console& console, Streams& streams, TextFormat prompt, std::string& ans
   if (!streams.read_answer(answer, limit)) answer.clear();
 }
 
-RunResult run_chat(PreparedRun& run, Console& console, Streams& streams, Random& random,
-                   const std::string& program_dir, const LoopControl& control) {
+RunResult run_chat(PreparedRun& run, Console& console, Streams& streams, const Charset& charset,
+                   Random& random, const std::string& program_dir, const LoopControl& control) {
   RunState& state = run.state;
   console.clear_screen();
   console.set_text_attr(kAttrLightRed);
@@ -40,7 +40,7 @@ RunResult run_chat(PreparedRun& run, Console& console, Streams& streams, Random&
   const std::optional<PhraseDatabase> db = load_phrase_database(path, streams, error);
   if (!db) {
     LoadError shown = error;  // the file name as the user may not have meant it: quoted if need be
-    shown.file = quote_name(error.file);
+    shown.file = quote_name(error.file, charset);
     return {1, "velmora: " + describe(shown)};
   }
 
@@ -85,7 +85,7 @@ RunResult run_prepared(PreparedRun& run, ScreenConsole& console, const StreamSet
   Console& shown = quiet ? static_cast<Console&>(*quiet) : logged;
 
   StandardStreams streams(shown, setup.console_out, setup.console_in, setup.in, setup.out, setup.charset);
-  RunResult result = run_chat(run, shown, streams, random, program_dir, control);
+  RunResult result = run_chat(run, shown, streams, setup.charset, random, program_dir, control);
   if (result.error.empty() && run.log && !run.log->error().empty())
     result = {1, "velmora: " + run.log->error()};
   return result;

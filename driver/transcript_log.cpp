@@ -36,7 +36,7 @@ std::unique_ptr<TranscriptLog> TranscriptLog::open(const std::string& path, std:
                                                    std::string& error) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) {
-    error = quote_name(path) + ": " + std::strerror(errno);
+    error = quote_name(path, charset) + ": " + std::strerror(errno);
     return nullptr;
   }
   std::unique_ptr<TranscriptLog> log(new TranscriptLog(fd, path, charset));
@@ -57,7 +57,7 @@ bool TranscriptLog::write_line(const std::string& line) {
     const ssize_t n = ::write(fd_.get(), line.data() + done, line.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      error_ = quote_name(path_) + ": " + std::strerror(n < 0 ? errno : EIO);
+      error_ = quote_name(path_, charset_) + ": " + std::strerror(n < 0 ? errno : EIO);
       return false;
     }
     done += static_cast<std::size_t>(n);

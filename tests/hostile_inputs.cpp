@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -49,6 +50,7 @@ constexpr const char* kDataArg = "{data}";
 constexpr const char* kDataPipeArg = "{data-pipe}";
 constexpr int kDataPipeFd = 3;
 constexpr double kRowTimeoutSeconds = 30;
+constexpr const char* kLatin1 = "fi_FI.ISO-8859-1";
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -67,6 +69,7 @@ struct Row {
   int want_status = 0;
   const char* want_stderr = "";  // a regular expression for all of standard error
   long max_memory_mb = 64;
+  const char* lc_ctype = nullptr;  // the locale of the character set, when not LANG's C.UTF-8
 };
 
 void PrintTo(const Row& row, std::ostream* out) {
@@ -162,7 +165,8 @@ int data_pipe() {
 }
 
 // Starts the program with the pseudo-terminal as its controlling terminal.
-Child spawn(const Pty& pty, const char* program, std::vector<std::string> args, Stdin in, Stdout out) {
+Child spawn(const Pty& pty, const char* program, std::vector<std::string> args, Stdin in, Stdout out,
+            const char* lc_ctype = nullptr) {
   const std::string line_file = in == Stdin::kTwoMebibyteLine ? two_mebibyte_line_file() : "";
   int pipe_fd = -1;
   for (std::string& arg : args) {
@@ -198,6 +202,8 @@ Child spawn(const Pty& pty, const char* program, std::vector<std::string> args, 
   for (int fd = kDataPipeFd + (pipe_fd >= 0 ? 1 : 0); fd < 64; ++fd) close(fd);
   setenv("TERM", "xterm-256color", 1);
   setenv("LANG", "C.UTF-8", 1);
+  unsetenv("LC_ALL");
+  if (lc_ctype != nullptr) setenv("LC_CTYPE", lc_ctype, 1);
   unsetenv("NO_COLOR");
   std::vector<char*> argv{const_cast<char*>(program)};
   for (std::string& arg : args) argv.push_back(arg.data());
@@ -277,8 +283,15 @@ class HostileInput : public testing::TestWithParam<Row> {};
 
 TEST_P(HostileInput, EndsAsItShould) {
   const Row& row = GetParam();
+  if (row.lc_ctype != nullptr) {
+    const locale_t locale = newlocale(LC_CTYPE_MASK, row.lc_ctype, nullptr);
+    if (locale == nullptr)
+      FAIL() << "the locale " << row.lc_ctype
+             << " is not installed: localedef -i fi_FI -f ISO-8859-1 fi_FI.ISO-8859-1";
+    freelocale(locale);
+  }
   const Pty pty;
-  const Child child = spawn(pty, row.program, row.args, row.in, row.out);
+  const Child child = spawn(pty, row.program, row.args, row.in, row.out, row.lc_ctype);
   const long max_memory_mb = row.max_memory_mb + kSanitizerMemoryMb;
   const Outcome outcome = finish(pty, child, true, row.type_quit, max_memory_mb, kRowTimeoutSeconds);
   ASSERT_TRUE(outcome.ended) << "killed after " << outcome.seconds << " s at " << outcome.peak_memory_mb
@@ -377,6 +390,44 @@ const Row kRows[] = {
      false,
      1,
      "velmora: 'x\\\\033\\[2J\\\\a': cannot open: No such file or directory\n"},
+    // A C1 control, here CSI, is quoted as the charset writes it: U+009B in UTF-8, the byte 0x9B in
+    // an 8-bit codeset.
+    {"check_file_name_with_c1_csi",
+     kVelmoraCheck,
+     {"a\302\23331mb"},
+     Stdin::kTerminal,
+     Stdout::kTerminal,
+     false,
+     2,
+     "'a\\\\302\\\\23331mb': error: cannot open: No such file or directory\n"},
+    {"check_file_name_with_c1_csi_8_bit",
+     kVelmoraCheck,
+     {"a\23331mb"},
+     Stdin::kTerminal,
+     Stdout::kTerminal,
+     false,
+     2,
+     "'a\\\\23331mb': error: cannot open: No such file or directory\n",
+     64,
+     kLatin1},
+    {"data_file_name_with_c1_csi",
+     kVelmora,
+     {"-nTesti", "-aTK", "-fa\302\23331mb"},
+     Stdin::kTerminal,
+     Stdout::kTerminal,
+     false,
+     1,
+     "velmora: 'a\\\\302\\\\23331mb': cannot open: No such file or directory\n"},
+    {"log_file_name_with_c1_csi_8_bit",
+     kVelmora,
+     {"-nTesti", "-aTK", "-f{data}", "--log=/nonexistent/a\23331mb"},
+     Stdin::kTerminal,
+     Stdout::kTerminal,
+     false,
+     1,
+     "velmora: '/nonexistent/a\\\\23331mb': No such file or directory\n",
+     64,
+     kLatin1},
     // A speed past the bound by less than a double tells apart is refused all the same.
     {"speed_just_past_ten",
      kVelmora,
