@@ -1,6 +1,7 @@
 // velmora: the real terminal, the standard streams and the time-seeded random source around start-up.
 #include <unistd.h>
 
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -28,6 +29,9 @@ int with_output_checked(int status) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  // A log or standard output whose reader has gone is a write error to report, not an end by
+  // SIGPIPE that leaves the terminal raw.
+  std::signal(SIGPIPE, SIG_IGN);
   // The locale's character set serves the arguments, the terminal and the standard streams alike.
   const velmora::Charset charset = velmora::Charset::of_locale();
   // Help, the version, a malformed option and a log file that cannot be opened are answered before

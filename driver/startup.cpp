@@ -77,17 +77,21 @@ std::variant<PreparedRun, EarlyEnd> prepare_run(const std::vector<std::string>& 
 
 RunResult run_prepared(PreparedRun& run, ScreenConsole& console, const StreamSetup& setup, Random& random,
                        const std::string& program_dir, const LoopControl& control) {
-  std::optional<LoggingConsole> logging;
-  if (run.log) logging.emplace(console, *run.log);
-  Console& logged = logging ? static_cast<Console&>(*logging) : console;
-  std::optional<QuietConsole> quiet;
-  if (run.state.quiet) quiet.emplace(logged);
-  Console& shown = quiet ? static_cast<Console&>(*quiet) : logged;
+  RunResult result;
+  {
+    std::optional<LoggingConsole> logging;
+    if (run.log) logging.emplace(console, *run.log);
+    Console& logged = logging ? static_cast<Console&>(*logging) : console;
+    std::optional<QuietConsole> quiet;
+    if (run.state.quiet) quiet.emplace(logged);
+    Console& shown = quiet ? static_cast<Console&>(*quiet) : logged;
 
-  StandardStreams streams(shown, setup.console_out, setup.console_in, setup.in, setup.out, setup.charset);
-  RunResult result = run_chat(run, shown, streams, setup.charset, random, program_dir, control);
-  if (result.error.empty() && run.log && !run.log->error().empty())
-    result = {1, "velmora: " + run.log->error()};
+    StandardStreams streams(shown, setup.console_out, setup.console_in, setup.in, setup.out, setup.charset);
+    result = run_chat(run, shown, streams, setup.charset, random, program_dir, control);
+  }  // the logging console has handed the log its last rows
+  if (!run.log) return result;
+  run.log->finish();
+  if (result.error.empty() && !run.log->error().empty()) result = {1, "velmora: " + run.log->error()};
   return result;
 }
 

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -200,6 +201,7 @@ Child spawn(const Pty& pty, const char* program, std::vector<std::string> args, 
   if (out == Stdout::kClosed) close(STDOUT_FILENO);
   if (pipe_fd >= 0) dup2(pipe_fd, kDataPipeFd);
   for (int fd = kDataPipeFd + (pipe_fd >= 0 ? 1 : 0); fd < 64; ++fd) close(fd);
+  signal(SIGPIPE, SIG_DFL);  // as a shell starts it, whatever the test ignores
   setenv("TERM", "xterm-256color", 1);
   setenv("LANG", "C.UTF-8", 1);
   unsetenv("LC_ALL");
@@ -521,5 +523,96 @@ TEST(StalledTerminal, TheEndWaitsForTheTerminalBriefly) {
       << outcome.stderr_text;
   EXPECT_EQ(pty.mode_changes(), "");
 }
+
+// What is at the other end of the FIFO that the arguments name as "{fifo}".
+enum class FifoEnd {
+  kStalledReader,     // a reader that takes nothing, of a pipe already full
+  kReaderThatLeaves,  // a reader that goes once the chat has drawn, while rows are still logged
+};
+
+struct FifoRow {
+  const char* name;
+  std::vector<std::string> args;
+  FifoEnd end;
+  int want_status;
+  const char* want_stderr;  // a regular expression for all of standard error; "{fifo}" is its path
+};
+
+void PrintTo(const FifoRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+// Reads the terminal for `seconds`, so that the program is never held up by it.
+void keep_reading(const Pty& pty, double seconds) {
+  const Clock::time_point start = Clock::now();
+  while (seconds_since(start) < seconds) {
+    pollfd p{pty.master, POLLIN, 0};
+    poll(&p, 1, 20);
+    read_into(pty.master, nullptr);
+  }
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
+  return text;
+}
+
+class FifoAtTheOtherEnd : public testing::TestWithParam<FifoRow> {};
+
+TEST_P(FifoAtTheOtherEnd, EndsAsItShould) {
+  signal(SIGPIPE, SIG_IGN);  // the test's own writes to the FIFO below
+  const FifoRow& row = GetParam();
+  const std::string fifo = velmora::test::scratch_path(std::string(row.name) + ".fifo");
+  unlink(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  if (row.end == FifoEnd::kStalledReader) {
+    ASSERT_GT(fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+    const int filler = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(filler, 0);
+    const std::string page(4096, 'x');
+    while (write(filler, page.data(), page.size()) > 0) {
+    }
+    close(filler);
+  }
+  std::vector<std::string> args;
+  for (const std::string& arg : row.args) args.push_back(replaced(arg, "{fifo}", fifo));
+
+  const Pty pty;
+  const Child child = spawn(pty, kVelmora, args, Stdin::kTerminal, Stdout::kTerminal);
+  if (row.end == FifoEnd::kReaderThatLeaves) {
+    ASSERT_TRUE(wait_for_drawn(pty, "(101)", 10));
+    close(reader);
+    reader = -1;
+    keep_reading(pty, 2);  // the room goes on and logs its rows meanwhile
+  }
+  const Outcome outcome = finish(pty, child, true, true, 64 + kSanitizerMemoryMb, kRowTimeoutSeconds);
+  if (reader >= 0) close(reader);
+  ASSERT_TRUE(outcome.ended) << "killed at the time limit";
+  EXPECT_EQ(outcome.status, row.want_status);
+  EXPECT_TRUE(std::regex_match(outcome.stderr_text, std::regex(replaced(row.want_stderr, "{fifo}", fifo))))
+      << "standard error: " << outcome.stderr_text;
+  EXPECT_EQ(pty.mode_changes(), "");
+}
+
+const FifoRow kFifoRows[] = {
+    // The quit word ends the chat though the log takes nothing; the end waits for it briefly.
+    {"log_reader_stalls",
+     {"-nTesti", "-aTK", "-f{data}", "--log={fifo}"},
+     FifoEnd::kStalledReader,
+     1,
+     "velmora: {fifo}: the log's reader fell behind; [0-9]+ rows? (was|were) not logged\n"},
+    {"log_reader_leaves",
+     {"-nTesti", "-aTK", "-f{data}", "--log={fifo}", "--speed=10"},
+     FifoEnd::kReaderThatLeaves,
+     1,
+     "velmora: {fifo}: Broken pipe\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, FifoAtTheOtherEnd, testing::ValuesIn(kFifoRows),
+                         [](const testing::TestParamInfo<FifoRow>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
