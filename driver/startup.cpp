@@ -37,7 +37,9 @@ RunResult run_chat(PreparedRun& run, Console& console, Streams& streams, const C
   const std::string path =
       state.data_file_given ? state.data_file : find_data_file(state.data_file, program_dir);
   LoadError error;
-  const std::optional<PhraseDatabase> db = load_phrase_database(path, streams, error);
+  const std::optional<PhraseDatabase> db = run.data
+                                               ? load_phrase_bytes(run.data->view(), path, streams, error)
+                                               : load_phrase_database(path, streams, error);
   if (!db) {
     LoadError shown = error;  // the file name as the user may not have meant it: quoted if need be
     shown.file = quote_name(error.file, charset);
@@ -55,8 +57,8 @@ RunResult run_chat(PreparedRun& run, Console& console, Streams& streams, const C
 
 }  // namespace
 
-std::variant<PreparedRun, EarlyEnd> prepare_run(const std::vector<std::string>& args,
-                                                const Charset& charset) {
+std::variant<PreparedRun, EarlyEnd> prepare_run(const std::vector<std::string>& args, const Charset& charset,
+                                                const FifoWaitNotice& notice) {
   if (!args.empty() && is_help_request(args.front())) return EarlyEnd{0, std::string(kUsageLine) + "\n", {}};
   PreparedRun run;
   apply_level_offset(run.levels, 0);
@@ -64,13 +66,22 @@ std::variant<PreparedRun, EarlyEnd> prepare_run(const std::vector<std::string>& 
   if (outcome.request == CommandLineOutcome::kVersion) return EarlyEnd{0, version_line() + "\n", {}};
   if (outcome.request == CommandLineOutcome::kMalformed)
     return EarlyEnd{kStatusMalformed, {}, outcome.complaint};
+  const FifoWaitNotice said = [&](const std::string& line) {
+    if (notice) notice("velmora: " + line);
+  };
   if (run.state.log_file) {
     // The log's first line names the seed, so a run without --seed takes its seed now.
     const std::time_t now = std::time(nullptr);
     if (!run.state.seed) run.state.seed = static_cast<std::uint64_t>(now);
     std::string error;
-    run.log = TranscriptLog::open(*run.state.log_file, now, *run.state.seed, charset, error);
+    run.log = TranscriptLog::open(*run.state.log_file, now, *run.state.seed, charset, error, said);
     if (!run.log) return EarlyEnd{1, {}, "velmora: " + error};
+  }
+  if (run.state.data_file_given && is_fifo(run.state.data_file)) {
+    std::string reason;
+    run.data = read_fifo(run.state.data_file, charset, said, reason);
+    if (!run.data)
+      return EarlyEnd{1, {}, "velmora: " + quote_name(run.state.data_file, charset) + ": " + reason};
   }
   return run;
 }

@@ -3,12 +3,14 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "console/screen_console.h"
 #include "driver/chat_loop.h"
+#include "driver/fifo_file.h"
 #include "driver/run_state.h"
 #include "driver/transcript_log.h"
 #include "room/levels.h"
@@ -35,6 +37,7 @@ struct PreparedRun {
   RunState state;
   Levels levels;
   std::unique_ptr<TranscriptLog> log;
+  std::optional<ByteBlock> data;  // the data file's bytes, read already when -f names a FIFO
 };
 
 // Where standard input and output are (see StandardStreams).
@@ -46,9 +49,12 @@ struct StreamSetup {
   Charset charset{};  // of the real streams' text
 };
 
-// args are the arguments after the program name, their names and the log in charset.
+// args are the arguments after the program name, their names and the log in charset. A FIFO as the
+// log or the data file is opened here, and read here as the data file; notice hears of each wait
+// for its other end.
 std::variant<PreparedRun, EarlyEnd> prepare_run(const std::vector<std::string>& args,
-                                                const Charset& charset = Charset());
+                                                const Charset& charset = Charset(),
+                                                const FifoWaitNotice& notice = {});
 
 // From the clearing of the screen to the end of the chat loop. program_dir is where the data file
 // is looked for beside the program. The random source is seeded here, with --seed or the time.

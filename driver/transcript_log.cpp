@@ -43,8 +43,15 @@ std::string log_first_line(std::time_t started, std::uint64_t seed) {
 
 std::unique_ptr<TranscriptLog> TranscriptLog::open(const std::string& path, std::time_t started,
                                                    std::uint64_t seed, const Charset& charset,
-                                                   std::string& error) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+                                                   std::string& error, const FifoWaitNotice& notice) {
+  constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY;
+  int fd = ::open(path.c_str(), kFlags | O_NONBLOCK, 0666);
+  if (fd < 0 && errno == ENXIO && is_fifo(path)) {  // nobody reads it yet
+    if (notice) notice(fifo_wait_line(path, charset, "read"));
+    do {
+      fd = ::open(path.c_str(), kFlags, 0666);
+    } while (fd < 0 && errno == EINTR);
+  }
   if (fd < 0) {
     error = quote_name(path, charset) + ": " + std::strerror(errno);
     return nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "driver/fifo_file.h"
 #include "text/charset.h"
 #include "text/file_descriptor.h"
 
@@ -19,9 +20,11 @@ namespace velmora {
 class TranscriptLog {
  public:
   // Opens path for appending and writes the first line: the date and time `started` and the seed.
-  // Rows are written in `charset`. nullptr with "path: reason" in error when it cannot.
+  // Rows are written in `charset`. nullptr with "path: reason" in error when it cannot. A FIFO
+  // that nobody reads yet is waited for, after `notice` has been told.
   static std::unique_ptr<TranscriptLog> open(const std::string& path, std::time_t started, std::uint64_t seed,
-                                             const Charset& charset, std::string& error);
+                                             const Charset& charset, std::string& error,
+                                             const FifoWaitNotice& notice = {});
 
   // Writes a screen row of code page 437 bytes as one line of glyphs, without its trailing blanks, at once.
   void write_row(std::string_view row);

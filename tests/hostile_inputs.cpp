@@ -144,22 +144,27 @@ std::string two_mebibyte_line_file() {
   return path;
 }
 
+// Writes the shipped data file to fd; false when it does not take all of it.
+bool write_data_file(int fd) {
+  std::ifstream file(kDataFile, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  const std::string text = bytes.str();
+  for (std::size_t at = 0; at < text.size();) {
+    const ssize_t n = write(fd, text.data() + at, text.size() - at);
+    if (n <= 0) return false;
+    at += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 // Writes the shipped data file into a pipe from a process of its own; the read end is returned.
 int data_pipe() {
   int ends[2];
   if (pipe(ends) != 0) std::abort();
   if (fork() == 0) {
     close(ends[0]);
-    std::ifstream file(kDataFile, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    const std::string text = bytes.str();
-    for (std::size_t at = 0; at < text.size();) {
-      const ssize_t n = write(ends[1], text.data() + at, text.size() - at);
-      if (n <= 0) _exit(1);
-      at += static_cast<std::size_t>(n);
-    }
-    _exit(0);
+    _exit(write_data_file(ends[1]) ? 0 : 1);
   }
   close(ends[1]);
   return ends[0];
@@ -315,6 +320,7 @@ const Row kRows[] = {
      true,
      0,
      ""},
+    // A pipe is read before the terminal is touched, with a word if its writer has not written yet.
     {"data_file_from_a_pipe",
      kVelmora,
      {"-nTesti", "-aTK", "-f{data-pipe}"},
@@ -322,7 +328,7 @@ const Row kRows[] = {
      Stdout::kTerminal,
      true,
      0,
-     ""},
+     "(velmora: /dev/fd/3: waiting for a program to write this FIFO \\(Ctrl-C quits\\)\n)?"},
     {"check_data_file_from_a_pipe",
      kVelmoraCheck,
      {"{data-pipe}"},
@@ -488,17 +494,22 @@ INSTANTIATE_TEST_SUITE_P(Signals, StalledTerminal, testing::Values(SIGTERM, SIGI
                            return std::string(sigabbrev_np(info.param));
                          });
 
+// Reads fd into kept until it holds `text`; false after `seconds`.
+bool wait_for_text(int fd, const std::string& text, std::string& kept, double seconds) {
+  const Clock::time_point start = Clock::now();
+  while (kept.find(text) == std::string::npos) {
+    if (seconds_since(start) > seconds) return false;
+    pollfd p{fd, POLLIN, 0};
+    poll(&p, 1, 20);
+    read_into(fd, &kept);
+  }
+  return true;
+}
+
 // Reads the terminal until `text` has been drawn; false after `seconds`.
 bool wait_for_drawn(const Pty& pty, const std::string& text, double seconds) {
   std::string drawn;
-  const Clock::time_point start = Clock::now();
-  while (drawn.find(text) == std::string::npos) {
-    if (seconds_since(start) > seconds) return false;
-    pollfd p{pty.master, POLLIN, 0};
-    poll(&p, 1, 20);
-    read_into(pty.master, &drawn);
-  }
-  return true;
+  return wait_for_text(pty.master, text, drawn, seconds);
 }
 
 // A program that ends by itself waits about a second at most for a terminal that takes nothing:
@@ -528,6 +539,8 @@ TEST(StalledTerminal, TheEndWaitsForTheTerminalBriefly) {
 enum class FifoEnd {
   kStalledReader,     // a reader that takes nothing, of a pipe already full
   kReaderThatLeaves,  // a reader that goes once the chat has drawn, while rows are still logged
+  kReaderLater,       // a reader once the program has said that it waits for one
+  kWriterLater,       // a writer of the shipped data file once the program has said that it waits
 };
 
 struct FifoRow {
@@ -565,8 +578,9 @@ TEST_P(FifoAtTheOtherEnd, EndsAsItShould) {
   const std::string fifo = velmora::test::scratch_path(std::string(row.name) + ".fifo");
   unlink(fifo.c_str());
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
+  const bool later = row.end == FifoEnd::kReaderLater || row.end == FifoEnd::kWriterLater;
+  int reader = later ? -1 : open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_TRUE(later || reader >= 0);
   if (row.end == FifoEnd::kStalledReader) {
     ASSERT_GT(fcntl(reader, F_SETPIPE_SZ, 4096), 0);
     const int filler = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
@@ -581,6 +595,21 @@ TEST_P(FifoAtTheOtherEnd, EndsAsItShould) {
 
   const Pty pty;
   const Child child = spawn(pty, kVelmora, args, Stdin::kTerminal, Stdout::kTerminal);
+  std::string stderr_text;  // what it said before its other end came
+  if (later) {
+    // The program says what it waits for before it touches the terminal.
+    EXPECT_TRUE(wait_for_text(child.stderr_read, "waiting for a program to", stderr_text, 10)) << stderr_text;
+    std::string drawn;
+    read_into(pty.master, &drawn);
+    EXPECT_EQ(drawn, "");
+    EXPECT_EQ(pty.mode_changes(), "");
+  }
+  if (row.end == FifoEnd::kReaderLater) reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  if (row.end == FifoEnd::kWriterLater) {
+    const int writer = open(fifo.c_str(), O_WRONLY);
+    EXPECT_TRUE(write_data_file(writer));
+    close(writer);
+  }
   if (row.end == FifoEnd::kReaderThatLeaves) {
     ASSERT_TRUE(wait_for_drawn(pty, "(101)", 10));
     close(reader);
@@ -591,8 +620,9 @@ TEST_P(FifoAtTheOtherEnd, EndsAsItShould) {
   if (reader >= 0) close(reader);
   ASSERT_TRUE(outcome.ended) << "killed at the time limit";
   EXPECT_EQ(outcome.status, row.want_status);
-  EXPECT_TRUE(std::regex_match(outcome.stderr_text, std::regex(replaced(row.want_stderr, "{fifo}", fifo))))
-      << "standard error: " << outcome.stderr_text;
+  stderr_text += outcome.stderr_text;
+  EXPECT_TRUE(std::regex_match(stderr_text, std::regex(replaced(row.want_stderr, "{fifo}", fifo))))
+      << "standard error: " << stderr_text;
   EXPECT_EQ(pty.mode_changes(), "");
 }
 
@@ -608,6 +638,17 @@ const FifoRow kFifoRows[] = {
      FifoEnd::kReaderThatLeaves,
      1,
      "velmora: {fifo}: Broken pipe\n"},
+    // A FIFO with nobody at the other end is waited for before the terminal is touched, with a word.
+    {"log_fifo_without_reader",
+     {"-nTesti", "-aTK", "-f{data}", "--log={fifo}"},
+     FifoEnd::kReaderLater,
+     0,
+     "velmora: {fifo}: waiting for a program to read this FIFO \\(Ctrl-C quits\\)\n"},
+    {"data_fifo_without_writer",
+     {"-nTesti", "-aTK", "-f{fifo}"},
+     FifoEnd::kWriterLater,
+     0,
+     "velmora: {fifo}: waiting for a program to write this FIFO \\(Ctrl-C quits\\)\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, FifoAtTheOtherEnd, testing::ValuesIn(kFifoRows),
