@@ -38,16 +38,26 @@ double resident_mb() {
   return 0;
 }
 
-// Counts the chat loop's passes (each shows the cursor on the input line before it waits) and
-// samples memory every so many.
-class CountingConsole : public velmora::MemoryConsole {
- public:
-  void set_cursor_shape(int shape) override {
-    MemoryConsole::set_cursor_shape(shape);
-    if (shape != velmora::kCursorNormal) return;
-    if (++passes % (1 << 20) == 0) highest_mb = std::max(highest_mb, resident_mb());
+// What the chat loop reports after each of its passes, slept-through ones included: the passes, the
+// room events (one at the start of each pass that finds the countdown run out), and the memory,
+// sampled every few room minutes so that a rise shows while the week runs.
+struct LoopCounts {
+  static constexpr std::int64_t kSampleEveryMs = 10 * 60 * 1000;
+
+  void after_pass(long pass, const velmora::RunState& state, const velmora::MemoryConsole& console) {
+    passes = pass;
+    if (state.countdown == 0 && !state.quit) ++events;
+    if (console.now_ms() >= next_sample_ms) {
+      highest_mb = std::max(highest_mb, resident_mb());
+      ++samples;
+      next_sample_ms = console.now_ms() + kSampleEveryMs;
+    }
   }
+
   std::int64_t passes = 0;
+  std::int64_t events = velmora::kFirstEventCountdown == 0 ? 1 : 0;
+  std::int64_t samples = 0;
+  std::int64_t next_sample_ms = 0;
   double highest_mb = 0;
 };
 
@@ -65,7 +75,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  CountingConsole console;
+  velmora::MemoryConsole console;
   velmora::SeededRandom random(20261222);
   velmora::Levels levels;
   velmora::apply_level_offset(levels, 0);
@@ -91,7 +101,10 @@ int main(int argc, char** argv) {
 
   const double start_mb = resident_mb();
   const Clock::time_point start = Clock::now();
-  const int status = velmora::run_chat_loop(chat, state);
+  LoopCounts counts;
+  velmora::LoopControl control;
+  control.after_pass = [&](long pass) { counts.after_pass(pass, state, console); };
+  const int status = velmora::run_chat_loop(chat, state, control);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const double end_mb = resident_mb();
 
@@ -104,17 +117,18 @@ int main(int argc, char** argv) {
 
   std::printf("room time            %.3f days (%lld ms)\n", static_cast<double>(console.now_ms()) / kDayMs,
               static_cast<long long>(console.now_ms()));
-  std::printf("passes               %lld (about %lld room events, one per %d passes)\n",
-              static_cast<long long>(console.passes),
-              static_cast<long long>(console.passes / velmora::kEventInterval), velmora::kEventInterval);
+  std::printf("passes               %lld (%lld room events, one per %d passes)\n",
+              static_cast<long long>(counts.passes), static_cast<long long>(counts.events),
+              velmora::kEventInterval);
   std::printf("transcript rows      %lld scrolled\n", static_cast<long long>(console.screen().scrolls()));
   std::printf("wall time            %.1f s: %.0f passes/s, %.0f x room speed\n", seconds,
-              static_cast<double>(console.passes) / seconds,
+              static_cast<double>(counts.passes) / seconds,
               static_cast<double>(console.now_ms()) / 1000 / seconds);
   std::printf(
-      "memory               start %.2f MB, highest %.2f MB, end %.2f MB: end - start %+.2f MB "
-      "(goal: within %.0f MB)\n",
-      start_mb, std::max(console.highest_mb, end_mb), end_mb, end_mb - start_mb, kMemoryGoalMb);
+      "memory               start %.2f MB, highest %.2f MB (%lld samples), end %.2f MB: end - start "
+      "%+.2f MB (goal: within %.0f MB)\n",
+      start_mb, std::max(counts.highest_mb, end_mb), static_cast<long long>(counts.samples), end_mb,
+      end_mb - start_mb, kMemoryGoalMb);
   std::printf("checks               status %d; clock %s; level offset %d (want %d) %s; %d users %s\n", status,
               clock_right ? "right" : "WRONG", state.level_offset, want_offset,
               offset_right ? "right" : "WRONG", chat.room.count, room_right ? "right" : "WRONG");

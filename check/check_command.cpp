@@ -100,7 +100,7 @@ std::optional<CheckOptions> parse_options(const std::vector<std::string>& args, 
 // "FILE:LINE: error: what" (or "FILE: error: what" without a line): the file name as its bytes,
 // quoted if need be, and the loader's UTF-8 words in charset.
 std::string refusal_line(const LoadError& error, const Charset& charset) {
-  std::string line = quote_name(error.file);
+  std::string line = quote_name(error.file, charset);
   if (error.line > 0) line += ':' + std::to_string(error.line);
   return line + ": error: " + charset.from_utf8(error.what);
 }
@@ -141,7 +141,7 @@ int check_file(const std::string& file, const CheckOptions& options, std::ostrea
     write_dot(out, *db);
     return found.empty() ? kCheckClean : kCheckWarnings;
   }
-  const std::string name = quote_name(file);
+  const std::string name = quote_name(file, charset);
   write_findings(out, name, found, *db, charset);
   if (options.samples > 0) write_samples(out, name, *db, options.samples, random, charset);
   return found.empty() ? kCheckClean : kCheckWarnings;
@@ -172,7 +172,7 @@ int check_main(const std::vector<std::string>& args, std::ostream& out, std::ost
       status = std::max(status, check_file(file, *options, out, err, samples_random, charset));
     } catch (const std::bad_alloc&) {
       out.flush();
-      err << quote_name(file) << ": error: too large to check in the memory there is\n";
+      err << quote_name(file, charset) << ": error: too large to check in the memory there is\n";
       status = kCheckFailed;
     }
     // Lost output ends the run: the rest of the report would be lost too.

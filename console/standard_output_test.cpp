@@ -6,6 +6,9 @@
 #include <sstream>
 #include <streambuf>
 
+#include "console/memory_console.h"
+#include "console/streams.h"
+
 namespace velmora {
 namespace {
 
@@ -30,6 +33,24 @@ TEST(FlushOrReport, LostOutputIsSaid) {
   written << "report";
   EXPECT_TRUE(flush_or_report(written, err_unused, "velmora-check"));
   EXPECT_EQ(err_unused.str(), "");
+}
+
+// The chat's standard output fails at its first write; the report comes long after, when errno
+// has been set by other calls since.
+TEST(FlushOrReport, TheFirstFailedWritesReasonIsSaid) {
+  FullBuffer full;
+  std::ostream lost(&full);
+  MemoryConsole console;
+  std::istringstream in;
+  StandardStreams streams(console, false, false, in, lost);
+  streams.write_out("Ladataan kategoria TASOT...\n");
+  errno = EAGAIN;
+  streams.write_out("Ladataan kategoria MUUT...\n");
+  streams.flush_out();
+  errno = EINTR;
+  std::ostringstream err;
+  EXPECT_FALSE(flush_or_report(lost, err, "velmora"));
+  EXPECT_EQ(err.str(), "velmora: write error: No space left on device\n");
 }
 
 }  // namespace

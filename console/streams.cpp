@@ -6,6 +6,7 @@
 #include <streambuf>
 
 #include "console/console.h"
+#include "console/standard_output.h"
 #include "text/cp437.h"
 
 namespace velmora {
@@ -40,6 +41,7 @@ void StandardStreams::draw(std::string_view bytes) {
 void StandardStreams::write_out(std::string_view text) {
   if (!console_out_) {
     out_ << charset_.from_cp437(text);
+    keep_write_reason(out_);
     return;
   }
   std::string bytes;
@@ -53,6 +55,7 @@ void StandardStreams::write_out(std::string_view text) {
 void StandardStreams::flush_out() {
   if (console_out_) return;  // the console shows its screen at its own present points
   out_.flush();
+  keep_write_reason(out_);
 }
 
 bool StandardStreams::read_answer(std::string& answer, std::size_t limit) {

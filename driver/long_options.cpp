@@ -1,5 +1,6 @@
 #include "driver/long_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -9,8 +10,14 @@
 namespace velmora {
 namespace {
 
-constexpr double kSlowest = 0.1;
-constexpr double kFastest = 10;
+// Whether the decimal whole.fraction lies from 0.1 to 10 as written: bounding the double it rounds to
+// would let 10.000000000000000001 and 0.0999999999999999999999 in.
+bool speed_within_bounds(std::string_view whole, std::string_view fraction) {
+  whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()));
+  fraction = fraction.substr(0, fraction.find_last_not_of('0') + 1);  // npos + 1 leaves none
+  if (whole.empty()) return !fraction.empty() && fraction.front() != '0';
+  return whole.size() == 1 || (whole == "10" && fraction.empty());
+}
 
 // Digits with at most one decimal point, which digits follow: "2", "0.5", ".5"; no sign, no exponent.
 std::optional<double> parse_speed(std::string_view text) {
@@ -19,10 +26,11 @@ std::optional<double> parse_speed(std::string_view text) {
   const bool digits_after_one_point =
       point == npos || (point + 1 < text.size() && text.find('.', point + 1) == npos);
   if (text.find_first_not_of("0123456789.") != npos || !digits_after_one_point) return std::nullopt;
+  const std::string_view fraction = point == npos ? std::string_view() : text.substr(point + 1);
+  if (!speed_within_bounds(text.substr(0, point), fraction)) return std::nullopt;
   double speed = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), speed);
-  if (error != std::errc() || end != text.data() + text.size() || speed < kSlowest || speed > kFastest)
-    return std::nullopt;
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return speed;
 }
 

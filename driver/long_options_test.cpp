@@ -129,5 +129,47 @@ TEST(LongOptions, CommandLines) {
   }
 }
 
+// The bounds hold on the digits as written, however near a bound a value is that no double tells apart.
+TEST(LongOptions, SpeedBoundsOnTheDecimalAsWritten) {
+  const struct {
+    std::string value;
+    double want;  // 0: refused
+  } cases[] = {
+      {"10", 10},
+      {"10.0", 10},
+      {"10.000000000000000000000000", 10},
+      {"010", 10},
+      {"0.1", 0.1},
+      {"0.10", 0.1},
+      {"00.1", 0.1},
+      {".1", 0.1},
+      {"9.999999999999999999999", 10},  // rounds to 10 as a double, below it as written
+      {"0.1000000000000000000001", 0.1},
+      {"1", 1},
+      {"10.000000000000000001", 0},
+      {"10.01", 0},
+      {"11", 0},
+      {"100", 0},
+      {"0.0999999999999999999999", 0},
+      {"0.09", 0},
+      {"0.0", 0},
+      {"000", 0},
+      {".", 0},
+  };
+  for (const auto& c : cases) {
+    std::variant<PreparedRun, EarlyEnd> outcome = prepare_run({"--speed=" + c.value});
+    if (c.want == 0) {
+      const EarlyEnd* end = std::get_if<EarlyEnd>(&outcome);
+      ASSERT_NE(end, nullptr) << c.value;
+      EXPECT_EQ(end->status, 2) << c.value;
+      EXPECT_EQ(end->error, kSpeedTakes) << c.value;
+    } else {
+      const PreparedRun* run = std::get_if<PreparedRun>(&outcome);
+      ASSERT_NE(run, nullptr) << c.value;
+      EXPECT_DOUBLE_EQ(run->state.speed, c.want) << c.value;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velmora

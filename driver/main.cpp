@@ -1,6 +1,7 @@
 // velmora: the real terminal, the standard streams and the time-seeded random source around start-up.
 #include <unistd.h>
 
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -53,11 +54,15 @@ std::optional<int> load_for_other_output(velmora::PreparedRun& run, const velmor
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  // A log or standard output whose reader has gone is a write error to report, not an end by
+  // SIGPIPE that leaves the terminal raw.
+  std::signal(SIGPIPE, SIG_IGN);
   // The locale's character set serves the arguments, the terminal and the standard streams alike.
   const velmora::Charset charset = velmora::Charset::of_locale();
   // Help, the version, a malformed option and a log file that cannot be opened are answered before
-  // the terminal is touched.
-  std::variant<velmora::PreparedRun, velmora::EarlyEnd> prepared = velmora::prepare_run(args, charset);
+  // the terminal is touched; a FIFO as the log or the data file is waited for then, with a word.
+  std::variant<velmora::PreparedRun, velmora::EarlyEnd> prepared = velmora::prepare_run(
+      args, charset, [&](const std::string& line) { std::cerr << charset.from_utf8(line) << std::endl; });
   if (const auto* end = std::get_if<velmora::EarlyEnd>(&prepared)) {
     std::cout << end->out;
     if (!end->error.empty()) write_error(charset, end->error);
@@ -81,6 +86,7 @@ int main(int argc, char** argv) {
     velmora::SeededRandom random(0);
     result = velmora::run_prepared(run, *console, streams, random, velmora::program_directory());
     std::cout.flush();
+    velmora::keep_write_reason(std::cout);
   } catch (const std::exception& e) {
     result = {1, velmora::error_line(e.what())};
   }

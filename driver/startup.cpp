@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "console/colours.h"
+#include "console/standard_output.h"
 #include "console/quiet_console.h"
 #include "console/streams.h"
 #include "driver/chat_loop.h"
@@ -25,8 +26,14 @@ constexpr int kStatusMalformed = 2;
 class OutputStreams : public Streams {
  public:
   OutputStreams(std::ostream& out, const Charset& charset) : out_(out), charset_(charset) {}
-  void write_out(std::string_view text) override { out_ << charset_.from_cp437(text); }
-  void flush_out() override { out_.flush(); }
+  void write_out(std::string_view text) override {
+    out_ << charset_.from_cp437(text);
+    keep_write_reason(out_);
+  }
+  void flush_out() override {
+    out_.flush();
+    keep_write_reason(out_);
+  }
   bool read_answer(std::string&, std::size_t) override { return false; }
 
  private:
@@ -40,15 +47,16 @@ void ask(Console& console, Streams& streams, TextFormat prompt, std::string& ans
   if (!streams.read_answer(answer, limit)) answer.clear();
 }
 
-RunResult run_chat(PreparedRun& run, Console& console, Streams& streams, Random& random,
-                   const std::string& program_dir, const LoopControl& control) {
+RunResult run_chat(PreparedRun& run, Console& console, Streams& streams, const Charset& charset,
+                   Random& random, const std::string& program_dir, const LoopControl& control) {
   RunState& state = run.state;
   console.clear_screen();
   console.set_text_attr(kAttrLightRed);
   if (state.name.empty()) ask(console, streams, "Anna nimesi: ", state.name, kMaxUserName);
   if (state.alias.empty()) ask(console, streams, "Anna aliaksesi: ", state.alias, kMaxAlias);
   if (!run.db) {
-    if (std::optional<RunResult> refused = load_data_file(run, streams, program_dir)) return *refused;
+    if (std::optional<RunResult> refused = load_data_file(run, streams, charset, program_dir))
+      return *refused;
   }
 
   const std::uint64_t seed = state.seed.value_or(static_cast<std::uint64_t>(std::time(nullptr)));
@@ -64,8 +72,8 @@ RunResult run_chat(PreparedRun& run, Console& console, Streams& streams, Random&
 
 }  // namespace
 
-std::variant<PreparedRun, EarlyEnd> prepare_run(const std::vector<std::string>& args,
-                                                const Charset& charset) {
+std::variant<PreparedRun, EarlyEnd> prepare_run(const std::vector<std::string>& args, const Charset& charset,
+                                                const FifoWaitNotice& notice) {
   if (asks_for_help(args)) return EarlyEnd{0, help_text(), {}};
   PreparedRun run;
   apply_level_offset(run.levels, 0);
@@ -73,27 +81,38 @@ std::variant<PreparedRun, EarlyEnd> prepare_run(const std::vector<std::string>& 
   if (outcome.request == CommandLineOutcome::kVersion) return EarlyEnd{0, version_line() + "\n", {}};
   if (outcome.request == CommandLineOutcome::kMalformed)
     return EarlyEnd{kStatusMalformed, {}, outcome.complaint};
+  const FifoWaitNotice said = [&](const std::string& line) {
+    if (notice) notice(error_line(line));
+  };
   if (run.state.log_file) {
     // The log's first line names the seed, so a run without --seed takes its seed now.
     const std::time_t now = std::time(nullptr);
     if (!run.state.seed) run.state.seed = static_cast<std::uint64_t>(now);
     std::string error;
-    run.log = TranscriptLog::open(*run.state.log_file, now, *run.state.seed, charset, error);
+    run.log = TranscriptLog::open(*run.state.log_file, now, *run.state.seed, charset, error, said);
     if (!run.log) return EarlyEnd{1, {}, error_line(error)};
+  }
+  if (run.state.data_file_given && is_fifo(run.state.data_file)) {
+    std::string reason;
+    run.data = read_fifo(run.state.data_file, charset, said, reason);
+    if (!run.data)
+      return EarlyEnd{1, {}, error_line(quote_name(run.state.data_file, charset) + ": " + reason)};
   }
   return run;
 }
 
-std::optional<RunResult> load_data_file(PreparedRun& run, Streams& streams, const std::string& program_dir) {
+std::optional<RunResult> load_data_file(PreparedRun& run, Streams& streams, const Charset& charset,
+                                        const std::string& program_dir) {
   const RunState& state = run.state;
   const std::optional<std::string> path =
       state.data_file_given ? state.data_file : find_data_file(state.data_file, program_dir);
   if (!path) return RunResult{1, error_line(not_found_text(state.data_file, program_dir))};
   LoadError error;
-  std::optional<PhraseDatabase> db = load_phrase_database(*path, streams, error);
+  std::optional<PhraseDatabase> db = run.data ? load_phrase_bytes(run.data->view(), *path, streams, error)
+                                              : load_phrase_database(*path, streams, error);
   if (!db) {
     LoadError shown = error;  // the file name as the user may not have meant it: quoted if need be
-    shown.file = quote_name(error.file);
+    shown.file = quote_name(error.file, charset);
     return RunResult{1, error_line(describe(shown))};
   }
   run.db.emplace(std::move(*db));
@@ -104,24 +123,28 @@ std::optional<RunResult> load_data_file(PreparedRun& run, Streams& streams, cons
 std::optional<RunResult> load_before_terminal(PreparedRun& run, std::ostream& out, const Charset& charset,
                                               const std::string& program_dir) {
   OutputStreams streams(out, charset);
-  std::optional<RunResult> refused = load_data_file(run, streams, program_dir);
+  std::optional<RunResult> refused = load_data_file(run, streams, charset, program_dir);
   streams.flush_out();
   return refused;
 }
 
 RunResult run_prepared(PreparedRun& run, ScreenConsole& console, const StreamSetup& setup, Random& random,
                        const std::string& program_dir, const LoopControl& control) {
-  std::optional<LoggingConsole> logging;
-  if (run.log) logging.emplace(console, *run.log);
-  Console& logged = logging ? static_cast<Console&>(*logging) : console;
-  std::optional<QuietConsole> quiet;
-  if (run.state.quiet) quiet.emplace(logged);
-  Console& shown = quiet ? static_cast<Console&>(*quiet) : logged;
+  RunResult result;
+  {
+    std::optional<LoggingConsole> logging;
+    if (run.log) logging.emplace(console, *run.log);
+    Console& logged = logging ? static_cast<Console&>(*logging) : console;
+    std::optional<QuietConsole> quiet;
+    if (run.state.quiet) quiet.emplace(logged);
+    Console& shown = quiet ? static_cast<Console&>(*quiet) : logged;
 
-  StandardStreams streams(shown, setup.console_out, setup.console_in, setup.in, setup.out, setup.charset);
-  RunResult result = run_chat(run, shown, streams, random, program_dir, control);
-  if (result.error.empty() && run.log && !run.log->error().empty())
-    result = {1, error_line(run.log->error())};
+    StandardStreams streams(shown, setup.console_out, setup.console_in, setup.in, setup.out, setup.charset);
+    result = run_chat(run, shown, streams, setup.charset, random, program_dir, control);
+  }  // the logging console has handed the log its last rows
+  if (!run.log) return result;
+  run.log->finish();
+  if (result.error.empty() && !run.log->error().empty()) result = {1, error_line(run.log->error())};
   return result;
 }
 

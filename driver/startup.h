@@ -11,6 +11,7 @@
 #include "console/screen_console.h"
 #include "console/streams.h"
 #include "driver/chat_loop.h"
+#include "driver/fifo_file.h"
 #include "driver/run_state.h"
 #include "driver/transcript_log.h"
 #include "phrases/phrase_database.h"
@@ -39,6 +40,7 @@ struct PreparedRun {
   Levels levels;
   std::unique_ptr<TranscriptLog> log;
   std::optional<PhraseDatabase> db;  // loaded before the screen is touched (see load_before_terminal)
+  std::optional<ByteBlock> data;     // the data file's bytes, read already when -f names a FIFO
 };
 
 // Where standard input and output are (see StandardStreams).
@@ -50,14 +52,18 @@ struct StreamSetup {
   Charset charset{};  // of the real streams' text
 };
 
-// args are the arguments after the program name, their names and the log in charset.
+// args are the arguments after the program name, their names and the log in charset. A FIFO as the
+// log or the data file is opened here, and read here as the data file; notice hears of each wait
+// for its other end.
 std::variant<PreparedRun, EarlyEnd> prepare_run(const std::vector<std::string>& args,
-                                                const Charset& charset = Charset());
+                                                const Charset& charset = Charset(),
+                                                const FifoWaitNotice& notice = {});
 
 // Loads the data file into run.db, with its loading lines and the empty line after them on standard
 // output; program_dir is where the file is looked for beside the program. A file that cannot be
 // loaded gives the result that ends the program.
-std::optional<RunResult> load_data_file(PreparedRun& run, Streams& streams, const std::string& program_dir);
+std::optional<RunResult> load_data_file(PreparedRun& run, Streams& streams, const Charset& charset,
+                                        const std::string& program_dir);
 
 // load_data_file with standard output not the terminal, before the terminal is made raw: a reader of
 // the pipe that shows the loading lines on the terminal (velmora | cat) gets them as lines.

@@ -7,12 +7,14 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -52,6 +54,7 @@ constexpr int kDataPipeFd = 3;
 constexpr double kRowTimeoutSeconds = 30;
 // A memory bound for finish() that no run reaches: runs whose memory is not what they test.
 constexpr long kAnyMemory = 1 << 20;
+constexpr const char* kLatin1 = "fi_FI.ISO-8859-1";
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -70,6 +73,7 @@ struct Row {
   int want_status = 0;
   const char* want_stderr = "";  // a regular expression for all of standard error
   long max_memory_mb = 64;
+  const char* lc_ctype = nullptr;  // the locale of the character set, when not LANG's C.UTF-8
 };
 
 void PrintTo(const Row& row, std::ostream* out) {
@@ -143,24 +147,30 @@ std::string two_mebibyte_line_file() {
   return path;
 }
 
+// Writes the shipped data file to fd; false when it does not take all of it.
+bool write_data_file(int fd) {
+  std::ifstream file(kDataFile, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  const std::string text = bytes.str();
+  return velmora::write_until(fd, text.data(), text.size(), velmora::kNoDeadline);
+}
+
 // Writes the shipped data file into a pipe from a process of its own; the read end is returned.
 int data_pipe() {
   int ends[2];
   if (pipe(ends) != 0) std::abort();
   if (fork() == 0) {
     close(ends[0]);
-    std::ifstream file(kDataFile, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    const std::string text = bytes.str();
-    _exit(velmora::write_until(ends[1], text.data(), text.size(), velmora::kNoDeadline) ? 0 : 1);
+    _exit(write_data_file(ends[1]) ? 0 : 1);
   }
   close(ends[1]);
   return ends[0];
 }
 
 // Starts the program with the pseudo-terminal as its controlling terminal.
-Child spawn(const Pty& pty, const char* program, std::vector<std::string> args, Stdin in, Stdout out) {
+Child spawn(const Pty& pty, const char* program, std::vector<std::string> args, Stdin in, Stdout out,
+            const char* lc_ctype = nullptr) {
   const std::string line_file = in == Stdin::kTwoMebibyteLine ? two_mebibyte_line_file() : "";
   int pipe_fd = -1;
   for (std::string& arg : args) {
@@ -194,8 +204,11 @@ Child spawn(const Pty& pty, const char* program, std::vector<std::string> args, 
   if (out == Stdout::kClosed) close(STDOUT_FILENO);
   if (pipe_fd >= 0) dup2(pipe_fd, kDataPipeFd);
   for (int fd = kDataPipeFd + (pipe_fd >= 0 ? 1 : 0); fd < 64; ++fd) close(fd);
+  signal(SIGPIPE, SIG_DFL);  // as a shell starts it, whatever the test ignores
   setenv("TERM", "xterm-256color", 1);
   setenv("LANG", "C.UTF-8", 1);
+  unsetenv("LC_ALL");
+  if (lc_ctype != nullptr) setenv("LC_CTYPE", lc_ctype, 1);
   unsetenv("NO_COLOR");
   std::vector<char*> argv{const_cast<char*>(program)};
   for (std::string& arg : args) argv.push_back(arg.data());
@@ -275,8 +288,15 @@ class HostileInput : public testing::TestWithParam<Row> {};
 
 TEST_P(HostileInput, EndsAsItShould) {
   const Row& row = GetParam();
+  if (row.lc_ctype != nullptr) {
+    const locale_t locale = newlocale(LC_CTYPE_MASK, row.lc_ctype, nullptr);
+    if (locale == nullptr)
+      FAIL() << "the locale " << row.lc_ctype
+             << " is not installed: localedef -i fi_FI -f ISO-8859-1 fi_FI.ISO-8859-1";
+    freelocale(locale);
+  }
   const Pty pty;
-  const Child child = spawn(pty, row.program, row.args, row.in, row.out);
+  const Child child = spawn(pty, row.program, row.args, row.in, row.out, row.lc_ctype);
   const long max_memory_mb = row.max_memory_mb + kSanitizerMemoryMb;
   const Outcome outcome = finish(pty, child, true, row.type_quit, max_memory_mb, kRowTimeoutSeconds);
   ASSERT_TRUE(outcome.ended) << "killed after " << outcome.seconds << " s at " << outcome.peak_memory_mb
@@ -298,6 +318,7 @@ const Row kRows[] = {
      true,
      0,
      ""},
+    // A pipe is read before the terminal is touched, with a word if its writer has not written yet.
     {"data_file_from_a_pipe",
      kVelmora,
      {"-nTesti", "-aTK", "-f{data-pipe}"},
@@ -305,7 +326,7 @@ const Row kRows[] = {
      Stdout::kTerminal,
      true,
      0,
-     ""},
+     "(velmora: /dev/fd/3: waiting for a program to write this FIFO \\(Ctrl-C quits\\)\n)?"},
     {"check_data_file_from_a_pipe",
      kVelmoraCheck,
      {"{data-pipe}"},
@@ -341,6 +362,15 @@ const Row kRows[] = {
      false,
      2,
      "velmora-check: write error: No space left on device\n"},
+    // The loading lines fail first; the report at the end gives that write's reason.
+    {"stdout_dev_full",
+     kVelmora,
+     {"-nTesti", "-aTK", "-f{data}"},
+     Stdin::kTerminal,
+     Stdout::kDevFull,
+     true,
+     1,
+     "velmora: write error: No space left on device\n"},
     {"check_stdout_closed",
      kVelmoraCheck,
      {"-s", "2", "{data}"},
@@ -366,6 +396,53 @@ const Row kRows[] = {
      false,
      1,
      "velmora: 'x\\\\033\\[2J\\\\a': cannot open: No such file or directory\n"},
+    // A C1 control, here CSI, is quoted as the charset writes it: U+009B in UTF-8, the byte 0x9B in
+    // an 8-bit codeset.
+    {"check_file_name_with_c1_csi",
+     kVelmoraCheck,
+     {"a\302\23331mb"},
+     Stdin::kTerminal,
+     Stdout::kTerminal,
+     false,
+     2,
+     "'a\\\\302\\\\23331mb': error: cannot open: No such file or directory\n"},
+    {"check_file_name_with_c1_csi_8_bit",
+     kVelmoraCheck,
+     {"a\23331mb"},
+     Stdin::kTerminal,
+     Stdout::kTerminal,
+     false,
+     2,
+     "'a\\\\23331mb': error: cannot open: No such file or directory\n",
+     64,
+     kLatin1},
+    {"data_file_name_with_c1_csi",
+     kVelmora,
+     {"-nTesti", "-aTK", "-fa\302\23331mb"},
+     Stdin::kTerminal,
+     Stdout::kTerminal,
+     false,
+     1,
+     "velmora: 'a\\\\302\\\\23331mb': cannot open: No such file or directory\n"},
+    {"log_file_name_with_c1_csi_8_bit",
+     kVelmora,
+     {"-nTesti", "-aTK", "-f{data}", "--log=/nonexistent/a\23331mb"},
+     Stdin::kTerminal,
+     Stdout::kTerminal,
+     false,
+     1,
+     "velmora: '/nonexistent/a\\\\23331mb': No such file or directory\n",
+     64,
+     kLatin1},
+    // A speed past the bound by less than a double tells apart is refused all the same.
+    {"speed_just_past_ten",
+     kVelmora,
+     {"--speed=10.000000000000000001", "-nTesti", "-aTK", "-f{data}"},
+     Stdin::kTerminal,
+     Stdout::kTerminal,
+     false,
+     2,
+     "velmora: --speed takes a decimal number from 0\\.1 to 10, as in --speed=2\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileInput, testing::ValuesIn(kRows),
@@ -415,17 +492,22 @@ INSTANTIATE_TEST_SUITE_P(Signals, StalledTerminal, testing::Values(SIGTERM, SIGI
                            return std::string(sigabbrev_np(info.param));
                          });
 
+// Reads fd into kept until it holds `text`; false after `seconds`.
+bool wait_for_text(int fd, const std::string& text, std::string& kept, double seconds) {
+  const Clock::time_point start = Clock::now();
+  while (kept.find(text) == std::string::npos) {
+    if (seconds_since(start) > seconds) return false;
+    pollfd p{fd, POLLIN, 0};
+    poll(&p, 1, 20);
+    read_into(fd, &kept);
+  }
+  return true;
+}
+
 // Reads the terminal until `text` has been drawn; false after `seconds`.
 bool wait_for_drawn(const Pty& pty, const std::string& text, double seconds) {
   std::string drawn;
-  const Clock::time_point start = Clock::now();
-  while (drawn.find(text) == std::string::npos) {
-    if (seconds_since(start) > seconds) return false;
-    pollfd p{pty.master, POLLIN, 0};
-    poll(&p, 1, 20);
-    read_into(pty.master, &drawn);
-  }
-  return true;
+  return wait_for_text(pty.master, text, drawn, seconds);
 }
 
 // A program that ends by itself waits about a second at most for a terminal that takes nothing:
@@ -480,5 +562,126 @@ TEST(PipeReader, ShowsTheLoadingLinesAsLines) {
   EXPECT_GE(lines, 10);
   EXPECT_EQ(pty.mode_changes(), "");
 }
+
+// What is at the other end of the FIFO that the arguments name as "{fifo}".
+enum class FifoEnd {
+  kStalledReader,     // a reader that takes nothing, of a pipe already full
+  kReaderThatLeaves,  // a reader that goes once the chat has drawn, while rows are still logged
+  kReaderLater,       // a reader once the program has said that it waits for one
+  kWriterLater,       // a writer of the shipped data file once the program has said that it waits
+};
+
+struct FifoRow {
+  const char* name;
+  std::vector<std::string> args;
+  FifoEnd end;
+  int want_status;
+  const char* want_stderr;  // a regular expression for all of standard error; "{fifo}" is its path
+};
+
+void PrintTo(const FifoRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+// Reads the terminal for `seconds`, so that the program is never held up by it.
+void keep_reading(const Pty& pty, double seconds) {
+  const Clock::time_point start = Clock::now();
+  while (seconds_since(start) < seconds) {
+    pollfd p{pty.master, POLLIN, 0};
+    poll(&p, 1, 20);
+    read_into(pty.master, nullptr);
+  }
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
+  return text;
+}
+
+class FifoAtTheOtherEnd : public testing::TestWithParam<FifoRow> {};
+
+TEST_P(FifoAtTheOtherEnd, EndsAsItShould) {
+  signal(SIGPIPE, SIG_IGN);  // the test's own writes to the FIFO below
+  const FifoRow& row = GetParam();
+  const std::string fifo = velmora::test::scratch_path(std::string(row.name) + ".fifo");
+  unlink(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const bool later = row.end == FifoEnd::kReaderLater || row.end == FifoEnd::kWriterLater;
+  int reader = later ? -1 : open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_TRUE(later || reader >= 0);
+  if (row.end == FifoEnd::kStalledReader) {
+    ASSERT_GT(fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+    const int filler = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(filler, 0);
+    const std::string page(4096, 'x');
+    while (write(filler, page.data(), page.size()) > 0) {
+    }
+    close(filler);
+  }
+  std::vector<std::string> args;
+  for (const std::string& arg : row.args) args.push_back(replaced(arg, "{fifo}", fifo));
+
+  const Pty pty;
+  const Child child = spawn(pty, kVelmora, args, Stdin::kTerminal, Stdout::kTerminal);
+  std::string stderr_text;  // what it said before its other end came
+  if (later) {
+    // The program says what it waits for before it touches the terminal.
+    EXPECT_TRUE(wait_for_text(child.stderr_read, "waiting for a program to", stderr_text, 10)) << stderr_text;
+    std::string drawn;
+    read_into(pty.master, &drawn);
+    EXPECT_EQ(drawn, "");
+    EXPECT_EQ(pty.mode_changes(), "");
+  }
+  if (row.end == FifoEnd::kReaderLater) reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  if (row.end == FifoEnd::kWriterLater) {
+    const int writer = open(fifo.c_str(), O_WRONLY);
+    EXPECT_TRUE(write_data_file(writer));
+    close(writer);
+  }
+  if (row.end == FifoEnd::kReaderThatLeaves) {
+    ASSERT_TRUE(wait_for_drawn(pty, "(101)", 10));
+    close(reader);
+    reader = -1;
+    keep_reading(pty, 2);  // the room goes on and logs its rows meanwhile
+  }
+  const Outcome outcome = finish(pty, child, true, true, 64 + kSanitizerMemoryMb, kRowTimeoutSeconds);
+  if (reader >= 0) close(reader);
+  ASSERT_TRUE(outcome.ended) << "killed at the time limit";
+  EXPECT_EQ(outcome.status, row.want_status);
+  stderr_text += outcome.stderr_text;
+  EXPECT_TRUE(std::regex_match(stderr_text, std::regex(replaced(row.want_stderr, "{fifo}", fifo))))
+      << "standard error: " << stderr_text;
+  EXPECT_EQ(pty.mode_changes(), "");
+}
+
+const FifoRow kFifoRows[] = {
+    // The quit word ends the chat though the log takes nothing; the end waits for it briefly.
+    {"log_reader_stalls",
+     {"-nTesti", "-aTK", "-f{data}", "--log={fifo}"},
+     FifoEnd::kStalledReader,
+     1,
+     "velmora: {fifo}: the log's reader fell behind; [0-9]+ rows? (was|were) not logged\n"},
+    {"log_reader_leaves",
+     {"-nTesti", "-aTK", "-f{data}", "--log={fifo}", "--speed=10"},
+     FifoEnd::kReaderThatLeaves,
+     1,
+     "velmora: {fifo}: Broken pipe\n"},
+    // A FIFO with nobody at the other end is waited for before the terminal is touched, with a word.
+    {"log_fifo_without_reader",
+     {"-nTesti", "-aTK", "-f{data}", "--log={fifo}"},
+     FifoEnd::kReaderLater,
+     0,
+     "velmora: {fifo}: waiting for a program to read this FIFO \\(Ctrl-C quits\\)\n"},
+    {"data_fifo_without_writer",
+     {"-nTesti", "-aTK", "-f{fifo}"},
+     FifoEnd::kWriterLater,
+     0,
+     "velmora: {fifo}: waiting for a program to write this FIFO \\(Ctrl-C quits\\)\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, FifoAtTheOtherEnd, testing::ValuesIn(kFifoRows),
+                         [](const testing::TestParamInfo<FifoRow>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
