@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include "check/samples.h"
@@ -292,6 +293,25 @@ TEST(CheckCommand, SeedPinsTheSamples) {
 }
 
 #ifdef VELMORA_DOT_PROGRAM
+std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// What Graphviz makes of a graph in a format: its output, and what it said on standard error.
+struct Drawn {
+  std::string out, said;
+};
+Drawn draw(const std::string& graph, const std::string& format) {
+  const std::string dot_file = test::scratch_path("graph.dot"), drawn = test::scratch_path("graph.out"),
+                    said = test::scratch_path("dot.err");
+  std::ofstream(dot_file, std::ios::binary) << graph;
+  const std::string command = std::string(VELMORA_DOT_PROGRAM) + " -T" + format + " '" + dot_file + "' >'" +
+                              drawn + "' 2>'" + said + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << graph;
+  return {file_text(drawn), file_text(said)};
+}
+
 // Graphviz reads the --dot graph of the shipped file and of every finding's file without a word, and
 // the picture names every category.
 TEST(CheckCommand, DotIsReadByGraphviz) {
@@ -300,16 +320,9 @@ TEST(CheckCommand, DotIsReadByGraphviz) {
   for (const std::string& file : files) {
     const CheckRun r = run({"--dot", file});
     ASSERT_NE(r.status, kCheckFailed) << file << r.err;
-    const std::string dot_file = test::scratch_path("graph.dot"), svg = test::scratch_path("graph.svg"),
-                      said = test::scratch_path("dot.err");
-    std::ofstream(dot_file, std::ios::binary) << r.out;
-    const std::string command =
-        std::string(VELMORA_DOT_PROGRAM) + " -Tsvg '" + dot_file + "' -o '" + svg + "' 2>'" + said + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << file;
-    std::ifstream said_in(said);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(said_in), {}), "") << file;
-    std::ifstream svg_in(svg);
-    const std::string picture(std::istreambuf_iterator<char>(svg_in), {});
+    const Drawn drawn = draw(r.out, "svg");
+    EXPECT_EQ(drawn.said, "") << file;
+    const std::string& picture = drawn.out;
     LoadError error;
     phrase_test::RecordingStreams quiet;
     const std::optional<PhraseDatabase> db = load_phrase_database(file, quiet, error);
@@ -320,6 +333,67 @@ TEST(CheckCommand, DotIsReadByGraphviz) {
       EXPECT_NE(picture.find(">" + name), std::string::npos) << file << ": " << name;
     }
   }
+}
+
+// A node's place in Graphviz's plain output: "node NAME X Y ...".
+struct Place {
+  double x = 0, y = 0;
+};
+std::map<std::string, Place> places(const std::string& plain) {
+  std::map<std::string, Place> at;
+  std::istringstream lines(plain);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string kind, name;
+    Place place;
+    if (words >> kind >> name >> place.x >> place.y && kind == "node") at[name] = place;
+  }
+  return at;
+}
+
+// Left to right: the first category, then its level templates in one rank, 0 at the top and 9 at the
+// bottom, then what they lead to; the legend names every colour and what an edge's number counts. The
+// shipped file's graph is one whose crossings Graphviz would lessen by moving the templates.
+TEST(CheckCommand, DotDrawsTheTemplatesInOrderUnderTheirCategory) {
+  for (const std::string& file : {std::string(VELMORA_SOURCE_DIR "/data/VELMORA.DAT"),
+                                  write_file("levels.dat", data_file(2, "@A@", "A=1\n@X@\n"))}) {
+    const CheckRun r = run({"--dot", file});
+    ASSERT_NE(r.status, kCheckFailed) << r.err;
+    const std::map<std::string, Place> at = places(draw(r.out, "plain").out);
+    ASSERT_TRUE(at.contains("c0") && at.contains("c1")) << r.out;
+    for (int level = 0; level < 10; ++level) {
+      const std::string name = "level" + std::to_string(level);
+      ASSERT_TRUE(at.contains(name)) << name;
+      EXPECT_LT(at.at("c0").x, at.at(name).x) << file << ": " << name;
+      EXPECT_LT(at.at(name).x, at.at("c1").x) << file << ": " << name;
+      EXPECT_DOUBLE_EQ(at.at(name).x, at.at("level0").x) << file << ": " << name;
+      if (level > 0) {
+        EXPECT_LT(at.at(name).y, at.at("level" + std::to_string(level - 1)).y) << file << ": " << name;
+      }
+    }
+    for (const std::string words : {"not reached", "hidden by an earlier name", "only expands into itself",
+                                    "empty", "names no category", "N: macros in the lines"})
+      EXPECT_NE(r.out.find(words), std::string::npos) << file << ": " << words;
+  }
+}
+
+// One graph for each file, in order, each labelled with its file's name; Graphviz draws them all.
+TEST(CheckCommand, DotGivesOneGraphForEachFile) {
+  const std::string first = write_file("first.dat", data_file(1, "moi", ""));
+  const std::string second = write_file("second.dat", data_file(1, "@X@", ""));
+  const CheckRun r = run({"--dot", first, second});
+  EXPECT_EQ(r.status, kCheckWarnings);
+  const std::size_t one = r.out.find("digraph"), two = r.out.find("digraph", one + 1);
+  ASSERT_NE(two, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("digraph", two + 1), std::string::npos);
+  EXPECT_NE(r.out.substr(0, two).find("label=\"" + first + "\""), std::string::npos);
+  EXPECT_NE(r.out.substr(two).find("label=\"" + second + "\""), std::string::npos);
+  const Drawn drawn = draw(r.out, "plain");
+  EXPECT_EQ(drawn.said, "");
+  std::size_t drawings = 0;
+  std::istringstream lines(drawn.out);
+  for (std::string line; std::getline(lines, line);) drawings += line.starts_with("graph ");
+  EXPECT_EQ(drawings, 2u) << drawn.out;
 }
 #endif
 
