@@ -151,6 +151,35 @@ std::vector<FileCase> finding_cases() {
        data_file(34, "@A@", "A=2\n@a@\n@C2@\n" + chain(2, 33)),
        {"77: warning: macro \"@C33@\" is nested deeper than the 32 levels the room expands (counting "
         "from line 3), so it gives nothing"}},
+      {"reply lines are checked like any other",
+       data_file(4, "moi", "?MOI=2\n@L@@L@\n@E@ @X@\nL=1\n" + x250 + "\nE=1\n@E@\n"),
+       {"14: warning: expansion can reach 500 characters; a message holds 493",
+        "15: warning: macro \"@X@\" names no category",
+        "18: warning: category \"E\" can only expand into itself without end"}},
+      {"a reply category without trigger words",
+       data_file(4, "moi", "?=1\nx\n?   =1\ny\n?*=1\nz\n"),
+       {"13: warning: reply category \"?\" has no trigger words, so it never answers",
+        "15: warning: reply category \"?   \" has no trigger words, so it never answers"}},
+      {"trigger words an earlier reply category takes",
+       data_file(4, "moi", "?KIIT* MO* KII=1\nx\n?KIITOS kiitti HEI kiit* KII* MOI*=1\ny\n?\x8eL\x8e=1\nz\n"),
+       {"15: warning: trigger \"KIITOS\" is already taken by \"KIIT*\" of the reply category at line 13",
+        "15: warning: trigger \"kiitti\" is already taken by \"KIIT*\" of the reply category at line 13",
+        "15: warning: trigger \"kiit*\" is already taken by \"KIIT*\" of the reply category at line 13",
+        "15: warning: trigger \"MOI*\" is already taken by \"MO*\" of the reply category at line 13"}},
+      {"letter case beyond A-Z in trigger words",
+       data_file(3, "moi", "?\x8eL\x8e=1\nx\n?\x84l\x84 \x94=1\ny\n"),
+       {"15: warning: trigger \"\xc3\xa4l\xc3\xa4\" is already taken by \"\xc3\x84L\xc3\x84\" of the reply "
+        "category at line 13"}},
+      {"a second fallback, and a category hidden by its name",
+       data_file(5, "moi", "?*=1\nx\n? *=1\ny\n?MOI=1\nz\n?moi=1\nw\n"),
+       {"15: warning: trigger \"*\" is already taken by \"*\" of the reply category at line 13",
+        "19: warning: category \"?moi\" is never reached: the one at line 17 has the same name"}},
+      {"macros with names taken by replies",
+       data_file(2, "@?MOI@ @?EI@ @?@ @?MOI@", "?MOI=1\nmoi\n"),
+       {"3: warning: macro \"@?MOI@\" begins with \"?\": such names are taken by reply categories and the "
+        "alias @?@",
+        "3: warning: macro \"@?EI@\" begins with \"?\": such names are taken by reply categories and the "
+        "alias @?@"}},
       {"findings in file line order",
        data_file(2, "@X@ @A@", "A=2\n ;x\n@Y@\n"),
        {"3: warning: macro \"@X@\" names no category",
@@ -371,9 +400,29 @@ TEST(CheckCommand, DotDrawsTheTemplatesInOrderUnderTheirCategory) {
         EXPECT_LT(at.at(name).y, at.at("level" + std::to_string(level - 1)).y) << file << ": " << name;
       }
     }
-    for (const std::string words : {"not reached", "hidden by an earlier name", "only expands into itself",
-                                    "empty", "names no category", "N: macros in the lines"})
+    for (const std::string words :
+         {"reply category", "not reached", "hidden by an earlier name", "only expands into itself", "empty",
+          "names no category", "N: macros in the lines"})
       EXPECT_NE(r.out.find(words), std::string::npos) << file << ": " << words;
+  }
+}
+
+// Reply categories are roots beside the first category, in a colour of their own, and lead on as
+// any category does.
+TEST(CheckCommand, DotDrawsReplyCategoriesAsRoots) {
+  const std::string path =
+      write_file("replies.dat", data_file(4, "@A@", "A=1\nx\n?MOI=1\n@A@\n?*=1\nniin\n"));
+  const CheckRun r = run({"--dot", path});
+  ASSERT_EQ(r.status, kCheckClean) << r.out;
+  for (const char* node :
+       {"c2 [label=\"?MOI\\n1 line\\nreply category\", color=darkgreen",
+        "c3 [label=\"?*\\n1 line\\nreply category\", color=darkgreen", "c2 -> c1 [label=\"1\"]"})
+    EXPECT_NE(r.out.find(node), std::string::npos) << node << "\n" << r.out;
+  const std::map<std::string, Place> at = places(draw(r.out, "plain").out);
+  ASSERT_TRUE(at.contains("c2") && at.contains("c3") && at.contains("level0")) << r.out;
+  for (const char* reply : {"c2", "c3"}) {
+    EXPECT_DOUBLE_EQ(at.at(reply).x, at.at("c0").x) << reply;
+    EXPECT_LT(at.at(reply).x, at.at("level0").x) << reply;
   }
 }
 

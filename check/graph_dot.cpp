@@ -21,6 +21,7 @@ struct Mark {
   const char* colour;
   const char* words;
 };
+constexpr Mark kReply{"darkgreen", "reply category"};
 constexpr Mark kHidden{"gray", "hidden by an earlier name"};
 constexpr Mark kUnreached{"orange", "not reached"};
 constexpr Mark kEndless{"red", "only expands into itself"};
@@ -48,9 +49,13 @@ std::string colour_attributes(const char* colour) {
   return std::string(", color=") + colour + ", fontcolor=" + colour;
 }
 
-// The level templates in a rank of their own, in order, each tied to the category they belong to.
-void write_templates(std::ostream& out, std::size_t templates) {
-  out << "  { rank=source; c0; }\n  { rank=same;";
+// The roots, the first category and the reply categories, in the first rank; the level templates in
+// a rank of their own, in order, each tied to the category they belong to.
+void write_roots(std::ostream& out, const CategoryGraph& graph, std::size_t templates) {
+  out << "  { rank=source; c0;";
+  for (std::size_t c = 1; c < graph.categories(); ++c)
+    if (graph.reply[c]) out << " c" << c << ';';
+  out << " }\n  { rank=same;";
   for (std::size_t level = 0; level < templates; ++level) out << " level" << level << ';';
   out << " }\n";
   for (std::size_t level = 0; level < templates; ++level) {
@@ -67,9 +72,12 @@ void write_legend(std::ostream& out) {
          "    edge [fontsize=10];\n";
   out << "    legend_level [label=\"level template\", shape=ellipse, style=bold];\n";
   int n = 0;
-  for (const Mark& mark : kCategoryMarks)
+  auto write_mark = [&](const Mark& mark) {
     out << "    legend_mark" << n++ << " [label=\"" << mark.words << '"' << colour_attributes(mark.colour)
         << ", penwidth=2];\n";
+  };
+  write_mark(kReply);
+  for (const Mark& mark : kCategoryMarks) write_mark(mark);
   out << "    legend_unmatched [label=\"@NAME@\\n"
       << kUnmatched.words << "\", style=dashed" << colour_attributes(kUnmatched.colour) << "];\n";
   out << "    legend_category [label=\"category\"];\n    legend_named [label=\"category\"];\n"
@@ -90,11 +98,12 @@ void write_dot(std::ostream& out, const PhraseDatabase& db, std::string_view fil
 
   const std::size_t templates =
       graph.categories() == 0 ? 0 : std::min<std::size_t>(kLevelTemplates, graph.lines_of(0));
-  if (templates > 0) write_templates(out, templates);
+  if (templates > 0) write_roots(out, graph, templates);
 
   for (std::size_t c = 0; c < graph.categories(); ++c) {
-    const Mark* mark = nullptr;
+    const Mark* mark = graph.reply[c] ? &kReply : nullptr;
     std::string says = "\\n" + lines_label(graph.lines_of(c));
+    if (mark != nullptr) says += std::string("\\n") + mark->words;
     const bool marked[] = {flaws.hidden[c], flaws.unreached[c], flaws.endless[c], flaws.empty_but_named[c]};
     for (std::size_t m = 0; m < std::size(kCategoryMarks); ++m) {
       if (!marked[m]) continue;
