@@ -1,12 +1,15 @@
 #include "driver/chat_loop.h"
 
+#include <algorithm>
 #include <deque>
+#include <optional>
 #include <string_view>
 
 #include "console/colours.h"
 #include "driver/pass_pace.h"
-#include "driver/room_events.h"
+#include "room/answers.h"
 #include "room/input_line.h"
+#include "room/room_events.h"
 #include "room/submit_line.h"
 
 namespace velmora {
@@ -16,6 +19,7 @@ constexpr std::int32_t kHighestArrowOffset = 10;
 constexpr std::int32_t kLowestArrowOffset = -10;
 constexpr int kPauseStepMs = 16;
 
+// "TO" in one message and "to" in the other is how the room has always written them, not a slip.
 void change_level_offset(Chat& chat, RunState& state, int scan) {
   if (scan == kScanUp && state.level_offset < kHighestArrowOffset) {
     ++state.level_offset;
@@ -34,11 +38,17 @@ void change_level_offset(Chat& chat, RunState& state, int scan) {
 
 void handle_key(Chat& chat, RunState& state, int code) {
   switch (code) {
-    case kKeyEnter:
-      if (submit_line(chat.console, state.input_line, state.alias, state.current_tag) == SubmitResult::kQuit)
+    case kKeyEnter: {
+      std::string sent_tag;
+      if (submit_line(chat.console, state.input_line, state.alias, state.current_tag, &sent_tag) ==
+          SubmitResult::kQuit) {
         state.quit = true;
+      } else if (!sent_tag.empty()) {
+        plan_answer(chat, sent_tag, state.input_line, state.alias, state.room_ms);
+      }
       state.input_line.clear();
       break;
+    }
     case kKeyBackspace:
       if (!state.input_line.empty()) state.input_line.pop_back();
       break;
@@ -68,24 +78,40 @@ bool redraw_changes_nothing(const RunState& state) {
          !moves_or_rings(state.input_line);
 }
 
-// A pass's pause, 16 or 32 ms at the room's pace: the last thing a pass draws.
-int draw_pause(Random& random, PassPace& pace) {
-  return pace.pause((random.next() % 2 + 1) * kPauseStepMs);
+// A pass's pause: 16 or 32 ms picked at random, the last random number a pass takes; at speed 1 for
+// room time and at the room's pace for the wait.
+struct PassPause {
+  int nominal_ms;
+  int ms;
+};
+PassPause random_pause(Random& random, PassPace& pace) {
+  const int nominal_ms = (random.next() % 2 + 1) * kPauseStepMs;
+  return {nominal_ms, pace.pause(nominal_ms)};
+}
+
+// Of the passes that start now, at room time now_ms, with these pauses: how many end before an
+// answer due at due_ms (the pass it is written in starts when they end), at most all of them.
+std::size_t passes_before(std::int64_t due_ms, std::int64_t now_ms, const std::deque<PassPause>& pauses,
+                          std::size_t passes) {
+  std::size_t k = 0;
+  while (k < passes && now_ms < due_ms) now_ms += pauses[k++].nominal_ms;
+  return std::max<std::size_t>(k, 1);
 }
 
 // Waits out the pauses of `passes` passes, this one and the idle ones after it, in one wait. The
-// pauses are drawn in pass order and kept in `pauses` until their pass comes. A key, a resize or a
-// resume ends the wait at the end of the pass it came in. Returns the passes waited out.
-int wait_out_passes(Console& console, std::deque<int>& pauses, std::size_t passes, Random& random,
-                    PassPace& pace) {
-  while (pauses.size() < passes) pauses.push_back(draw_pause(random, pace));
+// pauses are picked in pass order and kept in `pauses` until their pass comes. A key, a resize or a
+// resume ends the wait at the end of the pass it came in. Returns the passes waited out and adds
+// their room time to room_ms.
+int wait_out_passes(Console& console, std::deque<PassPause>& pauses, std::size_t passes,
+                    std::int64_t& room_ms) {
   int total_ms = 0;
-  for (std::size_t i = 0; i < passes; ++i) total_ms += pauses[i];
+  for (std::size_t i = 0; i < passes; ++i) total_ms += pauses[i].ms;
   const int waited_ms = console.wait_ms(total_ms);
   int passes_done = 0;
   int boundary_ms = 0;
   do {
-    boundary_ms += pauses.front();
+    boundary_ms += pauses.front().ms;
+    room_ms += pauses.front().nominal_ms;
     pauses.pop_front();
     ++passes_done;
   } while (boundary_ms < waited_ms);
@@ -98,7 +124,7 @@ int wait_out_passes(Console& console, std::deque<int>& pauses, std::size_t passe
 int run_chat_loop(Chat& chat, RunState& state, const LoopControl& control) {
   Console& console = chat.console;
   PassPace pace(state.speed);
-  std::deque<int> pauses;  // drawn ahead for the coming passes
+  std::deque<PassPause> pauses;  // picked ahead for the coming passes
   long pass = 0;
   for (;;) {
     if (state.quit) return 0;
@@ -107,18 +133,25 @@ int run_chat_loop(Chat& chat, RunState& state, const LoopControl& control) {
       state.countdown = kEventInterval;
     }
     --state.countdown;
+    write_due_answers(chat, state.room_ms);
     while (console.key_pending()) handle_key(chat, state, console.read_key());
     console.set_text_attr(kAttrLightCyan);
     draw_input_line(console, chat.streams, kLocalUser, state.alias, state.current_tag, state.input_line);
     console.set_cursor_shape(kCursorNormal);
     int passes = 1;
     if (control.sleep_through_idle_passes) {
-      // The passes up to the next event do nothing visible as long as no key comes; after a quit
-      // word there are none.
+      // The passes up to the next event or answer do nothing visible as long as no key comes; after a
+      // quit word there are none.
       const int idle_after = !state.quit && redraw_changes_nothing(state) ? state.countdown : 0;
-      passes = wait_out_passes(console, pauses, static_cast<std::size_t>(idle_after) + 1, chat.random, pace);
+      std::size_t waited = static_cast<std::size_t>(idle_after) + 1;
+      while (pauses.size() < waited) pauses.push_back(random_pause(chat.random, pace));
+      if (const std::optional<std::int64_t> due = next_answer_due(chat))
+        waited = passes_before(*due, state.room_ms, pauses, waited);
+      passes = wait_out_passes(console, pauses, waited, state.room_ms);
     } else {
-      console.pause_ms(draw_pause(chat.random, pace));
+      const PassPause pause = random_pause(chat.random, pace);
+      console.pause_ms(pause.ms);
+      state.room_ms += pause.nominal_ms;
     }
     console.set_cursor_shape(kCursorHidden);
     console.move_cursor(1, console.cursor_row());

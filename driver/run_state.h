@@ -21,6 +21,7 @@ struct RunState {
   std::int32_t level_offset = 0;
   bool quit = false;
   int countdown = kFirstEventCountdown;
+  std::int64_t room_ms = 0;  // room time: the pauses of the passes so far, at speed 1
 
   // The long options.
   double speed = 1;                     // every pause of the chat loop is divided by it

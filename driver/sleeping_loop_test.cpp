@@ -2,7 +2,10 @@
 // session gives the same screens after every pass, the same draws and the same tones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <set>
+#include <string_view>
 
 #include "driver/test_run.h"
 
@@ -39,9 +42,9 @@ std::vector<Keys> scripted_session() {
 }
 
 // Runs the session through both loops and compares what every pass left.
-void run_both(RecordedRun& sleeping, RecordedRun& every_pass, const std::string& seed_option) {
-  const std::vector<std::string> args = {"-nTesti", "-aTK", seed_option,
-                                         "-f" + driver_test::shipped_data_file()};
+void run_both(RecordedRun& sleeping, RecordedRun& every_pass, const std::string& seed_option,
+              const std::string& data_file = driver_test::shipped_data_file()) {
+  const std::vector<std::string> args = {"-nTesti", "-aTK", seed_option, "-f" + data_file};
   sleeping.start(args, true);
   every_pass.start(args, false);
   ASSERT_EQ(sleeping.passes.size(), every_pass.passes.size());
@@ -90,6 +93,36 @@ TEST(SleepingLoop, AQuitInASleepLeavesOnlyPausesDrawnAhead) {
   ASSERT_GE(drawn.size(), used.size());
   EXPECT_TRUE(std::equal(used.begin(), used.end(), drawn.begin()));
   EXPECT_LT(drawn.size() - used.size(), 50u);
+}
+
+// Whether a pass left a row on the screen that holds text.
+bool shows(const driver_test::PassView& pass, std::string_view text) {
+  std::string rows;
+  for (const Cell& cell : pass.cells) rows += static_cast<char>(cell.ch);
+  return rows.find(text) != std::string::npos;
+}
+
+TEST(SleepingLoop, AnAnswerDueEndsTheSleepAsAnEventDoes) {
+  // Greetings to everybody and to nodes present with this seed (31, 41), four at once among them, so
+  // that the first of those is dropped; the answers come between events and beside them.
+  const std::vector<Keys> keys = {{500, "moi kaikki\r"}, {2300, "31>hei\r"},    {2310, "41:terve\r"},
+                                  {2320, "moi\r"},       {2330, "hei\r"},       {6000, "moi taas\r"},
+                                  {9100, "41>moi\r"},    {12000, kClearAndQuit}};
+  RecordedRun sleeping(keys), every_pass(keys);
+  run_both(sleeping, every_pass, "--seed=7", driver_test::reply_fixture_file());
+  const std::vector<int>& used = every_pass.random.values;
+  ASSERT_GE(sleeping.random.values.size(), used.size());
+  EXPECT_TRUE(std::equal(used.begin(), used.end(), sleeping.random.values.begin()));
+  const auto answered = [&](std::string_view text) {
+    return std::any_of(every_pass.passes.begin(), every_pass.passes.end(),
+                       [&](const driver_test::PassView& pass) { return shows(pass, text); });
+  };
+  EXPECT_FALSE(answered("(31) Isse     99> moi TK")) << "the oldest of four waiting is dropped";
+  EXPECT_TRUE(answered("(41) Samppa  101: moi TK"));
+  EXPECT_TRUE(answered("(41) Samppa   99> moi TK"));
+  // The room slept through most passes all the same.
+  EXPECT_LT(std::set<std::int64_t>(sleeping.pass_end_ms.begin(), sleeping.pass_end_ms.end()).size(),
+            sleeping.pass_end_ms.size() / 4);
 }
 
 }  // namespace

@@ -44,8 +44,11 @@ RunResult run_chat(PreparedRun& run, Console& console, Streams& streams, Random&
     return {1, "velmora: " + describe(shown)};
   }
 
-  random.seed(state.seed.value_or(static_cast<std::uint64_t>(std::time(nullptr))));
+  const std::uint64_t seed = state.seed.value_or(static_cast<std::uint64_t>(std::time(nullptr)));
+  random.seed(seed);
   Chat chat{console, streams, random, *db, Room{}, run.levels};
+  // The answers' source is seeded from the same seed but takes no draw from the room's.
+  chat.answers.random.seed(derived_seed(seed));
   const int size = random.next() % 30 + 20;
   while (chat.room.count < size) add_random_user(chat.room, random);
   streams.write_out("\n");

@@ -33,6 +33,16 @@ inline std::string fixture_file() {
   return path;
 }
 
+// The same with the reply categories of the room's tests after it.
+inline std::string reply_fixture_file() {
+  const std::string fixture = kFixture;
+  const std::string path = test::scratch_path("reply_fixture.dat");
+  std::ofstream(path, std::ios::binary)
+      << "KATEGORIAT=7\n"
+      << fixture.substr(fixture.find('\n') + 1) << room_test::kReplyCategories;
+  return path;
+}
+
 // Random values for start-up: a room of `size` users with indexes 0, 1, 2, ... in arrival order.
 inline std::vector<int> room_script(int size) {
   std::vector<int> values{size - 20};

@@ -1,6 +1,7 @@
 #include "phrases/expand.h"
 
 #include "phrases/macro_walk.h"
+#include "phrases/reply_category.h"
 #include "phrases/wrap.h"
 
 namespace velmora {
@@ -34,6 +35,7 @@ struct Expansion {
       if (within_bounds(depth)) append(alias);
       return;
     }
+    if (is_reply_category(name)) return;  // reply categories answer the user; no macro reaches them
     const Category* category = find_category(db, name);
     if (category != nullptr) draw(*category, depth);
   }
@@ -61,10 +63,16 @@ void render_level_message(std::string& line, int level, const PhraseDatabase& db
   line += message;
 }
 
+void expand_reply(std::string& out, const Category& replies, std::string_view alias, const PhraseDatabase& db,
+                  Random& random) {
+  out.clear();
+  Expansion{db, random, out, alias}.draw(replies, 1);
+}
+
 void render_reply_message(std::string& line, const Category& replies, std::string_view alias,
                           const PhraseDatabase& db, Random& random, int columns) {
   std::string message;
-  Expansion{db, random, message, alias}.draw(replies, 1);
+  expand_reply(message, replies, alias, db, random);
   wrap_message(message, columns);
   line += message;
 }

@@ -21,7 +21,8 @@ inline constexpr std::string_view kAliasMacro = "?";
 
 // Writes the expansion of tmpl into out, replacing what out held. Draws one random line per matched
 // macro, depth first, in the order met; @?@ gives the alias (nothing when it is empty) and draws
-// nothing. An "@" without a closing "@" is copied with the rest of the text.
+// nothing, as does any other name beginning with "?", which names a reply category. An "@" without a
+// closing "@" is copied with the rest of the text.
 void expand_template(std::string& out, std::string_view tmpl, const PhraseDatabase& db, Random& random,
                      std::string_view alias = {});
 
@@ -30,9 +31,11 @@ void expand_template(std::string& out, std::string_view tmpl, const PhraseDataba
 void render_level_message(std::string& line, int level, const PhraseDatabase& db, Random& random,
                           int columns = kLayoutColumns);
 
-// Appends to line an answer from `replies`: one of its lines drawn and expanded as a macro naming the
-// category would be, @?@ giving alias, then wrapped for a terminal `columns` wide. Nothing when
-// the category has no lines.
+// Writes into out an answer from `replies`: one of its lines drawn and expanded as a macro naming the
+// category would be, @?@ giving alias. Nothing when the category has no lines.
+void expand_reply(std::string& out, const Category& replies, std::string_view alias, const PhraseDatabase& db,
+                  Random& random);
+// Appends to line that answer wrapped for a terminal `columns` wide.
 void render_reply_message(std::string& line, const Category& replies, std::string_view alias,
                           const PhraseDatabase& db, Random& random, int columns = kLayoutColumns);
 

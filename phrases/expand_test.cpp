@@ -14,10 +14,10 @@ namespace {
 using phrase_test::load_valid;
 using phrase_test::ten_templates;
 
-// A nests B, B nests C; TYHJÄ (0x8E) has no lines; the empty name has two.
+// A nests B, B nests C; TYHJÄ (0x8E) has no lines; the empty name has two; ?MOI is a reply category.
 const PhraseDatabase kNested =
-    load_valid("K=6\nTASOT=10\n" + ten_templates() +
-               "A=2\na1 @B@\na2\nB=3\nb1\nb2 @C@\nb3\nC=1\nc\nTYHJ\x8E=0\n=2\ne1\ne2\n");
+    load_valid("K=7\nTASOT=10\n" + ten_templates() +
+               "A=2\na1 @B@\na2\nB=3\nb1\nb2 @C@\nb3\nC=1\nc\nTYHJ\x8E=0\n=2\ne1\ne2\n?MOI=1\nmoi\n");
 const PhraseDatabase kNoEmptyName = load_valid("K=2\nTASOT=10\n" + ten_templates() + "B=3\nb1\nb2\nb3\n");
 
 struct ExpandCase {
@@ -69,6 +69,7 @@ TEST(ExpandTemplate, TheAliasMacroGivesTheAliasAsGivenAndDrawsNothing) {
       {"in a drawn line, between draws", "@B@ @?@ @B@", "Tk", {1, 0, 2}, "b2 c Tk b3", 3},
       {"an @ in the alias is no macro", "<@?@>", "@B@", {}, "<@B@>", 0},
       {"only the bare ? is the alias", "@?B@@ ?@", "Tk", {}, "", 0},
+      {"no macro reaches a reply category", "a@?MOI@b", "Tk", {}, "ab", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,10 +1,11 @@
 // What the room's procedures work on: the console, the streams, the random source, the phrases,
-// the room and the current chat levels.
+// the room, the current chat levels and the answers waiting.
 #pragma once
 
 #include "console/console.h"
 #include "console/streams.h"
 #include "phrases/phrase_database.h"
+#include "room/answers.h"
 #include "room/levels.h"
 #include "room/room.h"
 #include "text/random.h"
@@ -18,6 +19,7 @@ struct Chat {
   const PhraseDatabase& db;
   Room room;
   Levels levels;
+  Answers answers{};
 };
 
 }  // namespace velmora

@@ -101,6 +101,10 @@ const Event kEvents[] = {
      [](WidthChat& t) { print_leave_notice(t.chat, 11); },
      "(12) Riksu      ! " + kRiikka + " - L\x8eHTI KESKUSTELUSTA KLO 6:66",
      {"(12) Riksu      ! " + kRiikka + " - L\x8eHTI KESKUSTELUSTA KLO 6:66"}},
+    {"whispered answer", [](WidthChat& t) { print_answer(t.chat, 11, true, kMessage); },
+     "(12) Riksu    99> " + kMessage, after_head("(12) Riksu    99> ")},
+    {"public answer", [](WidthChat& t) { print_answer(t.chat, 11, false, kMessage); },
+     "(12) Riksu   101: " + kMessage, after_head("(12) Riksu   101: ")},
     {"typed line",
      [](WidthChat& t) {
        std::string text = "5>" + kMessage, alias = "Nick", tag = "   : ";

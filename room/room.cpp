@@ -5,14 +5,11 @@
 #include "text/text_format.h"
 
 namespace velmora {
-namespace {
 
 bool is_present(const Room& room, int index) {
   const auto end = room.present.begin() + room.count;
   return std::find(room.present.begin(), end, index) != end;
 }
-
-}  // namespace
 
 void add_random_user(Room& room, Random& random) {
   int index = 0;

@@ -15,6 +15,8 @@ struct Room {
   int count = 0;
 };
 
+bool is_present(const Room& room, int index);
+
 // Draws rand() % 50 until an absent index comes up and appends it. The caller sees to it that fewer
 // than 50 users are present.
 void add_random_user(Room& room, Random& random);

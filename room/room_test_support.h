@@ -15,12 +15,25 @@ namespace velmora::room_test {
 
 inline constexpr std::string_view kLevelSixTemplate = "kuusi @A@ ja @A@";
 
-// Category 0 holds the ten level templates "taso N" but for level 6's; category A the lines x, y, z.
-inline PhraseDatabase phrases(std::string_view level_six_template = kLevelSixTemplate) {
-  std::string file = "KATEGORIAT=2\nTASOT=10\n";
+// Reply categories for the answers' tests: greetings, thanks with a prefix, PÄIVÄÄ in capitals, one
+// with no lines, and the fallback; five categories.
+inline const std::string kReplyCategories =
+    "?MOI HEI TERVE=1\nmoi @?@\n?KIIT*=1\nole hyv\x84\n?P\x8EIV\x8E\x8E=1\np\x84iv\x84\x84 @?@\n?KUKA=0\n"
+    "?*=1\nniinp\x84 niin\n";
+
+// Category 0 holds the ten level templates "taso N" but for level 6's; category A the lines x, y, z;
+// then `more` categories.
+inline PhraseDatabase phrases(std::string_view level_six_template = kLevelSixTemplate, int more = 0,
+                              std::string_view more_categories = "") {
+  std::string file = "KATEGORIAT=" + std::to_string(2 + more) + "\nTASOT=10\n";
   for (int level = 0; level < 10; ++level)
     file += (level == 6 ? std::string(level_six_template) : "taso " + std::to_string(level)) + "\n";
-  return phrase_test::load_valid(file + "A=3\nx\ny\nz\n");
+  return phrase_test::load_valid(file + "A=3\nx\ny\nz\n" + std::string(more_categories));
+}
+
+// The same with the reply categories.
+inline PhraseDatabase reply_phrases() {
+  return phrases(kLevelSixTemplate, 5, kReplyCategories);
 }
 
 inline std::string trimmed(std::string row) {
@@ -31,7 +44,9 @@ inline std::string trimmed(std::string row) {
 struct TestChat {
   explicit TestChat(std::vector<int> draws, std::vector<int> present = {},
                     std::string_view level_six_template = kLevelSixTemplate)
-      : random(std::move(draws)), db(phrases(level_six_template)) {
+      : TestChat(std::move(draws), std::move(present), phrases(level_six_template)) {}
+  TestChat(std::vector<int> draws, std::vector<int> present, PhraseDatabase phrases)
+      : random(std::move(draws)), db(std::move(phrases)) {
     for (int index : present)
       chat.room.present[static_cast<std::size_t>(chat.room.count++)] = static_cast<std::uint8_t>(index);
     apply_level_offset(chat.levels, 0);

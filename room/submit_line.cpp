@@ -52,7 +52,8 @@ std::optional<Address> scan_address(std::string_view text) {
 
 }  // namespace
 
-SubmitResult submit_line(Console& console, std::string& text, std::string& alias, std::string& current_tag) {
+SubmitResult submit_line(Console& console, std::string& text, std::string& alias, std::string& current_tag,
+                         std::string* sent_tag) {
   if (is_quit_word(text)) return SubmitResult::kQuit;
 
   if (!text.empty() && (text.front() == '@' || text.front() == '=')) {
@@ -75,6 +76,7 @@ SubmitResult submit_line(Console& console, std::string& text, std::string& alias
   console.set_text_attr(kAttrLightCyan);
   clear_row(console);
   echo_user_line(console, kLocalUser, alias, tag, text);
+  if (sent_tag != nullptr) *sent_tag = std::move(tag);
   return SubmitResult::kContinue;
 }
 

@@ -1,5 +1,5 @@
-// Arbitrary typed lines through the submitted-line handling, the echo and the input-line redraw.
-// The first byte picks the alias and the current address tag; the rest is the typed text.
+// Arbitrary typed lines through the submitted-line handling, the echo, the input-line redraw and the
+// room's answer. The first byte picks the alias and the current address tag; the rest is the typed text.
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -7,10 +7,13 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/memory_console.h"
 #include "console/streams.h"
+#include "room/answers.h"
 #include "room/input_line.h"
+#include "room/room_test_support.h"
 #include "room/roster.h"
 #include "room/submit_line.h"
 
@@ -53,10 +56,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   echo_user_line(console, kLocalUser, alias, tag, typed);
 
   console.move_cursor(1, console.cursor_row());
-  const SubmitResult result = submit_line(console, text, alias, tag);
+  std::string sent_tag;
+  const SubmitResult result = submit_line(console, text, alias, tag, &sent_tag);
   check(alias.size() <= kMaxAlias);
   check(tag.size() <= kMaxTag);
   if (result == SubmitResult::kQuit) check(text == typed);
+
+  // Nodes 1-12 present: at most one answer, written once due, on rows of its own.
+  if (!sent_tag.empty()) {
+    std::vector<int> present;
+    for (int i = 0; i < 12; ++i) present.push_back(i);
+    room_test::TestChat t({}, present, room_test::reply_phrases());
+    plan_answer(t.chat, sent_tag, text, alias, 0);
+    check(t.chat.answers.waiting.size() <= 1);
+    const int before = t.console.cursor_row();
+    write_due_answers(t.chat, 60'000);
+    check(t.chat.answers.waiting.empty());
+    check(t.console.cursor_row() >= before && t.console.cursor_column() == 1);
+  }
 
   console.move_cursor(1, console.cursor_row());
   const int row = console.cursor_row();

@@ -25,6 +25,9 @@ void print_say_line(Chat& chat, int index);
 void print_whisper_line(Chat& chat, int index);
 void print_join_notice(Chat& chat, int index);
 void print_leave_notice(Chat& chat, int index);
+// An answer to the local user: the whisper line, tone first, or the say line addressed to the local
+// user's node, with the message wrapped as the room's messages are.
+void print_answer(Chat& chat, int index, bool whisper, std::string message);
 // Blanks the cursor's row and leaves the cursor at its column 1.
 void clear_row(Console& console);
 // On a window narrower than any layout: says so in rows that fit it, from the cursor's row.

@@ -24,4 +24,8 @@ class SeededRandom : public Random {
   std::uint64_t state_;
 };
 
+// A seed for a second source beside one seeded with `seed`: mixed, so that their sequences do not
+// follow each other.
+std::uint64_t derived_seed(std::uint64_t seed);
+
 }  // namespace velmora

@@ -1,7 +1,9 @@
+#include "room/transcript.h"
+
 #include "console/layout.h"
 #include "phrases/expand.h"
 #include "phrases/wrap.h"
-#include "room/transcript.h"
+#include "text/decimal.h"
 
 namespace velmora {
 namespace {
@@ -10,6 +12,12 @@ inline constexpr int kWhisperToneHz = 1100;
 inline constexpr int kWhisperToneMs = 40;
 // Whispers always show node 99, whoever the local user is.
 inline constexpr int kWhisperNode = 99;
+
+void sound_whisper_tone(Console& console) {
+  console.speaker_tone(kWhisperToneHz);
+  console.pause_ms(kWhisperToneMs);
+  console.speaker_tone(0);
+}
 
 const RosterEntry& entry(int index) {
   return kRoster[static_cast<std::size_t>(index)];
@@ -35,6 +43,47 @@ void append_notice(Chat& chat, std::string& line, TextFormat format, int index) 
 
 }  // namespace
 
+void format_node_tag(std::string& line, int index) {
+  const int node = index + 1;
+  if (node < 1 || node > 999) return;
+  line += "(" + right_aligned(node, 2) + ")";
+  if (node <= 99) line += ' ';  // five columns for one, two or three digits
+}
+
+void format_alias_field(std::string& line, std::string_view alias) {
+  line += alias;
+  if (alias.size() < kAliasColumns) line.append(kAliasColumns - alias.size(), ' ');
+}
+
+void format_target_tag(Chat& chat, std::string& line, int speaker) {
+  // Redrawn while it names the speaker; with anybody present the other values keep this finite.
+  int target = 0;
+  do {
+    target = chat.random.next() % (chat.room.count + 1);
+  } while (target == speaker + 1);
+  if (target <= 999) line += address_tag(target, ':');
+}
+
+void format_private_tag(std::string& line, int node) {
+  if (node <= 999) line += right_aligned(node, 3) + "> ";
+}
+
+std::string address_tag(std::int64_t node, char separator) {
+  return (node == 0 ? std::string(3, ' ') : right_aligned(node, 3)) + separator + ' ';
+}
+
+void format_notice_tag(std::string& line) {
+  line += "   ! ";
+}
+
+std::string start_line(int index, std::string_view alias) {
+  std::string line;
+  line.reserve(kMaxLine + 1);  // the line buffer of 512 bytes
+  format_node_tag(line, index);
+  format_alias_field(line, alias);
+  return line;
+}
+
 void print_say_line(Chat& chat, int index) {
   std::string line = head(index);
   format_target_tag(chat, line, index);
@@ -43,15 +92,28 @@ void print_say_line(Chat& chat, int index) {
 }
 
 void print_whisper_line(Chat& chat, int index) {
-  chat.console.speaker_tone(kWhisperToneHz);
-  chat.console.pause_ms(kWhisperToneMs);
-  chat.console.speaker_tone(0);
+  sound_whisper_tone(chat.console);
   std::string line = head(index);
   format_private_tag(line, kWhisperNode);
   append_message(chat, line, index);
   chat.console.write_text("%s\r\n", line);
 }
 
+void print_answer(Chat& chat, int index, bool whisper, std::string message) {
+  if (whisper) sound_whisper_tone(chat.console);
+  std::string line = head(index);
+  if (whisper) {
+    format_private_tag(line, kWhisperNode);
+  } else {
+    line += address_tag(kLocalUser + 1, ':');
+  }
+  wrap_message(message, chat.console.columns());
+  line += message;
+  chat.console.write_text("%s\r\n", line);
+}
+
+// Every notice says KLO 6:66, an hour no clock shows: the room reads no clock, and the impossible
+// time is how its notices have always looked, not a typo.
 void print_join_notice(Chat& chat, int index) {
   std::string line = head(index);
   format_notice_tag(line);

@@ -1,4 +1,4 @@
-#include "driver/room_events.h"
+#include "room/room_events.h"
 
 #include <gtest/gtest.h>
 
@@ -84,8 +84,9 @@ TEST(RoomEvents, EachKindActsOrIsBlockedByTheRoom) {
 }
 
 TEST(RoomEvents, EventTable) {
-  const EventKind expected[10] = {EVENT_SAY, EVENT_SAY, EVENT_SAY,   EVENT_SAY,  EVENT_SAY,
-                                  EVENT_SAY, EVENT_SAY, EVENT_LEAVE, EVENT_JOIN, EVENT_WHISPER};
+  const EventKind expected[10] = {EventKind::kSay,  EventKind::kSay,    EventKind::kSay, EventKind::kSay,
+                                  EventKind::kSay,  EventKind::kSay,    EventKind::kSay, EventKind::kLeave,
+                                  EventKind::kJoin, EventKind::kWhisper};
   for (int slot = 0; slot < 10; ++slot) EXPECT_EQ(event_for_slot(slot), expected[slot]) << slot;
 }
 

@@ -1,11 +1,11 @@
-// The room events that the chat loop draws from its event table.
+// The room's events: the chat loop runs one, drawn from the event table, every 50th pass.
 #pragma once
 
 #include "room/chat.h"
 
 namespace velmora {
 
-enum EventKind { EVENT_SAY = 0, EVENT_LEAVE = 1, EVENT_JOIN = 2, EVENT_WHISPER = 3 };
+enum class EventKind { kSay, kLeave, kJoin, kWhisper };
 
 // rand() % 10 picks a slot: 0-6 say, 7 leave, 8 join, 9 whisper.
 EventKind event_for_slot(int slot);

@@ -1,0 +1,82 @@
+#include "room/answers.h"
+
+#include <gtest/gtest.h>
+
+#include "room/chat.h"
+#include "room/room_test_support.h"
+#include "room/roster.h"
+
+namespace velmora {
+namespace {
+
+TEST(Answers, TypingDelayGrowsWithTheLengthWithinAFewSeconds) {
+  const struct {
+    std::size_t characters;
+    int ms;
+  } cases[] = {{0, 1500}, {1, 1540}, {20, 2300}, {87, 4980}, {88, 5000}, {493, 5000}};
+  for (const auto& c : cases) EXPECT_EQ(typing_delay_ms(c.characters), c.ms) << c.characters;
+}
+
+// Users 2 (node 3) to 6 (node 7) present, each a whisper to answer.
+struct AnswersWaiting : ::testing::Test {
+  room_test::TestChat t{{}, {2, 3, 4, 5, 6}, room_test::reply_phrases()};
+  void whisper_to(int user, std::int64_t now_ms) {
+    plan_answer(t.chat, "  " + std::to_string(user + 1) + "> ", "moi", "Tk", now_ms);
+  }
+  std::vector<int> waiting_users() const {
+    std::vector<int> users;
+    for (const Answer& a : t.chat.answers.waiting) users.push_back(a.user);
+    return users;
+  }
+};
+
+TEST_F(AnswersWaiting, AtMostThreeAFourthDropsTheOldest) {
+  for (int user = 2; user <= 5; ++user) whisper_to(user, 100 * user);
+  EXPECT_EQ(waiting_users(), (std::vector<int>{3, 4, 5}));
+  EXPECT_EQ(next_answer_due(t.chat), 300 + typing_delay_ms(std::string("moi Tk").size()));
+  write_due_answers(t.chat, 10'000);
+  EXPECT_EQ(t.row(10), "( 4) Ellu     99> moi Tk");
+  EXPECT_EQ(t.row(11), "( 5) Tumppi   99> moi Tk");
+  EXPECT_EQ(t.row(12), "( 6) Kaiku    99> moi Tk");
+  EXPECT_EQ(t.row(13), "");
+  EXPECT_EQ(next_answer_due(t.chat), std::nullopt);
+}
+
+TEST_F(AnswersWaiting, EachIsWrittenWhenDueOnlyByAUserStillPresent) {
+  whisper_to(2, 0);
+  whisper_to(3, 1000);
+  whisper_to(4, 2000);
+  ASSERT_TRUE(remove_user(t.chat.room, 3, t.streams));
+  const std::int64_t delay = typing_delay_ms(std::string("moi Tk").size());
+  write_due_answers(t.chat, delay);  // user 2's is due; user 3 has left, the answer with them
+  EXPECT_EQ(t.row(10), "( 3) Oskutin  99> moi Tk");
+  EXPECT_EQ(waiting_users(), (std::vector<int>{4}));
+  EXPECT_EQ(next_answer_due(t.chat), 2000 + delay);
+  // Coming back does not bring the answer back.
+  t.chat.room.present[static_cast<std::size_t>(t.chat.room.count++)] = 3;
+  write_due_answers(t.chat, 2000 + delay);
+  EXPECT_EQ(t.row(11), "( 5) Tumppi   99> moi Tk");
+  EXPECT_EQ(t.row(12), "");
+}
+
+TEST(Answers, ALineToEverybodyWithoutATriggerGetsAFallbackNowAndThen) {
+  room_test::TestChat t({}, {2, 3, 4, 5, 6}, room_test::reply_phrases());
+  t.chat.answers.random.seed(derived_seed(1));
+  int answered = 0;
+  std::vector<int> answering(kRosterSize, 0);
+  for (int i = 0; i < 400; ++i) {
+    plan_answer(t.chat, "   : ", "mit\x84 kuuluu", "Tk", 0);
+    if (t.chat.answers.waiting.empty()) continue;
+    ++answered;
+    ++answering[static_cast<std::size_t>(t.chat.answers.waiting.front().user)];
+    EXPECT_EQ(t.chat.answers.waiting.front().message, "niinp\x84 niin");
+    t.chat.answers.waiting.clear();
+  }
+  EXPECT_GT(answered, 70);  // about one line in four
+  EXPECT_LT(answered, 130);
+  for (int user = 2; user <= 6; ++user) EXPECT_GT(answering[static_cast<std::size_t>(user)], 5) << user;
+  EXPECT_EQ(t.random.draws(), 0u);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The room answers in a real terminal, with the shipped data file: a greeting whispered to a node that
+# has just spoken gets a whisper back after the typing delay, and the log holds it as the screen shows it.
+# usage: answers_tmux_test.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+velmora=$build/velmora
+source "$(dirname "$0")/program_tmux_session.sh"
+
+start_shell "$dir"
+run_line "$velmora --seed=7 --log=$dir/log -nTesti -aTK -f$build/VELMORA.DAT"
+wait_for '^\(101\)TK         :' 5
+say='^\( ?[0-9]+\) [^ ]+ +[ 0-9]{3}: '
+wait_for "$say" 10
+node=$(screen | grep -E "$say" | tail -n 1 | sed -E 's/^\( ?([0-9]+)\).*/\1/')
+keys "$node>moi" Enter
+wait_for "^\\(101\\)TK +$node> moi\$" 3
+# The first row, below the echo, of a whisper from that node.
+answer_row() { screen | sed -n "/^(101)TK  *$node> moi\$/,\$p" | grep -E "^\\( ?$node\\) [^ ]+ +99> " | head -n 1 || true; }
+sleep 1
+[ -z "$(answer_row)" ] || fail "node $node answered within a second, before its typing delay"
+# The delay is at most 5 s; the pass that writes it comes within 32 ms of it.
+deadline=$((SECONDS + 6))
+until [ -n "$(answer_row)" ]; do
+  ((SECONDS < deadline)) || fail "no whisper from node $node"
+  sleep 0.1
+done
+row=$(answer_row)
+keys quit Enter
+check_after 0
+grep -qxF -- "$row" "$dir/log" || fail "the log lacks the answer: $row"
+echo "passed"
