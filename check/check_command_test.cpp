@@ -177,11 +177,13 @@ std::vector<FileCase> finding_cases() {
        data_file(5, "moi", "?*=1\nx\n? *=1\ny\n?MOI=1\nz\n?moi=1\nw\n"),
        {"15: warning: trigger \"*\" is already taken by \"*\" of the reply category at line 13",
         "19: warning: category \"?moi\" is never reached: the one at line 17 has the same name"}},
-      {"macros with names taken by replies",
-       data_file(2, "@?MOI@ @?EI@ @?@ @?MOI@", "?MOI=1\nmoi\n"),
+      {"macros with names taken by replies, which give nothing",
+       data_file(2, "@?MOI@ @?EI@ @?@ @?MOI@", "?MOI=1\nmoi @?MOI@\n"),
        {"3: warning: macro \"@?MOI@\" begins with \"?\": such names are taken by reply categories and the "
         "alias @?@",
         "3: warning: macro \"@?EI@\" begins with \"?\": such names are taken by reply categories and the "
+        "alias @?@",
+        "14: warning: macro \"@?MOI@\" begins with \"?\": such names are taken by reply categories and the "
         "alias @?@"}},
       {"findings in file line order",
        data_file(2, "@X@ @A@", "A=2\n ;x\n@Y@\n"),

@@ -12,7 +12,6 @@
 #include "check/reply_findings.h"
 #include "phrases/expand.h"
 #include "phrases/macro_walk.h"
-#include "phrases/reply_category.h"
 #include "text/random.h"
 #include "text/text_format.h"
 
@@ -41,8 +40,8 @@ void report_unmatched(std::string_view line, std::span<const int> targets, int l
       line, [](std::string_view) {},
       [&](std::string_view name) {
         if (name == kAliasMacro) return;
-        const bool reserved = is_reply_category(name);
-        if (targets[macro++] != kNoCategory && !reserved) return;
+        const bool reserved = !draws_from_category(name);
+        if (!reserved && targets[macro++] != kNoCategory) return;
         if (std::any_of(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
                         [&](const Finding& earlier) { return earlier.name == name; }))
           return;
@@ -64,8 +63,9 @@ void check_lines(const PhraseDatabase& db, const CategoryGraph& graph, Findings&
       if (looks_like_comment(line))
         out.push_back({.line = line_number, .kind = FindingKind::kCommentLookAlike});
       const std::span<const int> targets = graph.targets_of(l);
-      if (std::any_of(targets.begin(), targets.end(),
-                      [&](int t) { return t == kNoCategory || graph.reply[static_cast<std::size_t>(t)]; }))
+      // A macro with a reserved name has no target: only its "@?" shows it.
+      if (std::find(targets.begin(), targets.end(), kNoCategory) != targets.end() ||
+          line.find("@?") != std::string_view::npos)
         report_unmatched(line, targets, line_number, unmatched, out);
       if (graph.unclosed[l]) out.push_back({.line = line_number, .kind = FindingKind::kUnclosedMacro});
     }

@@ -8,7 +8,6 @@
 
 #include "check/category_graph.h"
 #include "check/findings.h"
-#include "phrases/expand.h"
 #include "phrases/macro_walk.h"
 #include "text/cp437.h"
 #include "text/quote.h"
@@ -129,7 +128,7 @@ void write_dot(std::ostream& out, const PhraseDatabase& db, std::string_view fil
       walk_macros(
           db.categories[c].lines[k], [](std::string_view) {},
           [&](std::string_view name) {
-            if (name == kAliasMacro) return;
+            if (!draws_from_category(name)) return;
             const int target = targets[macro++];
             std::string to;
             if (target != kNoCategory) {
