@@ -37,10 +37,10 @@ CategoryGraph build_category_graph(const PhraseDatabase& db) {
             unclosed |= text.front() == '@';
           },
           [&](std::string_view name) {
-            if (name == kAliasMacro)
-              text_length += kMaxAlias;
-            else
+            if (draws_from_category(name))
               graph.targets.push_back(names.find(name));
+            else if (name == kAliasMacro)
+              text_length += kMaxAlias;
           });
       graph.text_length.push_back(text_length);
       graph.unclosed.push_back(unclosed);
@@ -48,6 +48,10 @@ CategoryGraph build_category_graph(const PhraseDatabase& db) {
     }
   }
   return graph;
+}
+
+bool draws_from_category(std::string_view macro) {
+  return !is_reply_category(macro);
 }
 
 Edges category_edges(const CategoryGraph& graph) {

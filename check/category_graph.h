@@ -12,17 +12,17 @@
 namespace velmora {
 
 // Every line of the database numbered in file order, in flat arrays so that a graph costs a few bytes
-// per line and macro: category c's lines are line_begin[c] to line_begin[c + 1] - 1. The alias macro
-// @?@ names no category: it has no target, only its text.
+// per line and macro: category c's lines are line_begin[c] to line_begin[c + 1] - 1. A macro whose name
+// begins with "?" draws from no category (see draws_from_category): it has no target, and the alias
+// macro @?@ counts as the longest alias in its line's text.
 struct CategoryGraph {
   std::vector<std::uint32_t> line_begin;    // per category, and the number of lines at the end
   std::vector<std::uint32_t> target_begin;  // per line, into targets, and the number of targets at the end
-  std::vector<std::uint32_t>
-      text_length;                 // per line: characters copied as they stand, aliases at their longest
-  std::vector<bool> unclosed;      // per line: its last "@" has no closing "@"
-  std::vector<int> targets;        // per macro met, the category lookup gives, or kNoCategory
-  std::vector<int> first_of_name;  // per category, the first of its name (itself unless hidden)
-  std::vector<bool> reply;         // per category: a reply category, whose lines answer the user
+  std::vector<std::uint32_t> text_length;   // per line: characters copied as they stand, and @?@'s
+  std::vector<bool> unclosed;               // per line: its last "@" has no closing "@"
+  std::vector<int> targets;                 // per macro met, the category lookup gives, or kNoCategory
+  std::vector<int> first_of_name;           // per category, the first of its name (itself unless hidden)
+  std::vector<bool> reply;                  // per category: a reply category, whose lines answer the user
 
   std::size_t categories() const { return line_begin.size() - 1; }
   std::size_t lines_of(std::size_t c) const { return line_begin[c + 1] - line_begin[c]; }
@@ -34,6 +34,10 @@ struct CategoryGraph {
 };
 
 CategoryGraph build_category_graph(const PhraseDatabase& db);
+
+// Whether a macro of this name draws a line from a category: @?@ gives the alias and the other names
+// beginning with "?", which reply categories have, give nothing.
+bool draws_from_category(std::string_view macro);
 
 // A directed graph of categories as lists of successors: node c's are to[begin[c]] to to[begin[c + 1] - 1].
 struct Edges {

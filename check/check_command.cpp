@@ -138,7 +138,7 @@ int check_file(const std::string& file, const CheckOptions& options, std::ostrea
   }
   const Findings found = check_database(*db);
   if (options.dot) {
-    write_dot(out, *db);
+    write_dot(out, *db, file);
     return found.empty() ? kCheckClean : kCheckWarnings;
   }
   const std::string name = quote_name(file, charset);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include "check/samples.h"
@@ -150,6 +151,40 @@ std::vector<FileCase> finding_cases() {
        data_file(34, "@A@", "A=2\n@a@\n@C2@\n" + chain(2, 33)),
        {"77: warning: macro \"@C33@\" is nested deeper than the 32 levels the room expands (counting "
         "from line 3), so it gives nothing"}},
+      {"reply lines are checked like any other",
+       data_file(4, "moi", "?MOI=2\n@L@@L@\n@E@ @X@\nL=1\n" + x250 + "\nE=1\n@E@\n"),
+       {"14: warning: expansion can reach 500 characters; a message holds 493",
+        "15: warning: macro \"@X@\" names no category",
+        "18: warning: category \"E\" can only expand into itself without end"}},
+      {"the alias counts at its longest, nine characters",
+       data_file(4, "moi", "?MOI=1\n@L@@L@@?@\n?HEI=1\n@L@@L@x@?@\nL=1\n" + std::string(242, 'x') + "\n"),
+       {"16: warning: expansion can reach 494 characters; a message holds 493"}},
+      {"a reply category without trigger words",
+       data_file(4, "moi", "?=1\nx\n?   =1\ny\n?*=1\nz\n"),
+       {"13: warning: reply category \"?\" has no trigger words, so it never answers",
+        "15: warning: reply category \"?   \" has no trigger words, so it never answers"}},
+      {"trigger words an earlier reply category takes",
+       data_file(4, "moi", "?KIIT* MO* KII=1\nx\n?KIITOS kiitti HEI kiit* KII* MOI*=1\ny\n?\x8eL\x8e=1\nz\n"),
+       {"15: warning: trigger \"KIITOS\" is already taken by \"KIIT*\" of the reply category at line 13",
+        "15: warning: trigger \"kiitti\" is already taken by \"KIIT*\" of the reply category at line 13",
+        "15: warning: trigger \"kiit*\" is already taken by \"KIIT*\" of the reply category at line 13",
+        "15: warning: trigger \"MOI*\" is already taken by \"MO*\" of the reply category at line 13"}},
+      {"letter case beyond A-Z in trigger words",
+       data_file(3, "moi", "?\x8eL\x8e=1\nx\n?\x84l\x84 \x94=1\ny\n"),
+       {"15: warning: trigger \"\xc3\xa4l\xc3\xa4\" is already taken by \"\xc3\x84L\xc3\x84\" of the reply "
+        "category at line 13"}},
+      {"a second fallback, and a category hidden by its name",
+       data_file(5, "moi", "?*=1\nx\n? *=1\ny\n?MOI=1\nz\n?moi=1\nw\n"),
+       {"15: warning: trigger \"*\" is already taken by \"*\" of the reply category at line 13",
+        "19: warning: category \"?moi\" is never reached: the one at line 17 has the same name"}},
+      {"macros with names taken by replies, which give nothing",
+       data_file(2, "@?MOI@ @?EI@ @?@ @?MOI@", "?MOI=1\nmoi @?MOI@\n"),
+       {"3: warning: macro \"@?MOI@\" begins with \"?\": such names are taken by reply categories and the "
+        "alias @?@",
+        "3: warning: macro \"@?EI@\" begins with \"?\": such names are taken by reply categories and the "
+        "alias @?@",
+        "14: warning: macro \"@?MOI@\" begins with \"?\": such names are taken by reply categories and the "
+        "alias @?@"}},
       {"findings in file line order",
        data_file(2, "@X@ @A@", "A=2\n ;x\n@Y@\n"),
        {"3: warning: macro \"@X@\" names no category",
@@ -292,6 +327,25 @@ TEST(CheckCommand, SeedPinsTheSamples) {
 }
 
 #ifdef VELMORA_DOT_PROGRAM
+std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// What Graphviz makes of a graph in a format: its output, and what it said on standard error.
+struct Drawn {
+  std::string out, said;
+};
+Drawn draw(const std::string& graph, const std::string& format) {
+  const std::string dot_file = test::scratch_path("graph.dot"), drawn = test::scratch_path("graph.out"),
+                    said = test::scratch_path("dot.err");
+  std::ofstream(dot_file, std::ios::binary) << graph;
+  const std::string command = std::string(VELMORA_DOT_PROGRAM) + " -T" + format + " '" + dot_file + "' >'" +
+                              drawn + "' 2>'" + said + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << graph;
+  return {file_text(drawn), file_text(said)};
+}
+
 // Graphviz reads the --dot graph of the shipped file and of every finding's file without a word, and
 // the picture names every category.
 TEST(CheckCommand, DotIsReadByGraphviz) {
@@ -300,16 +354,9 @@ TEST(CheckCommand, DotIsReadByGraphviz) {
   for (const std::string& file : files) {
     const CheckRun r = run({"--dot", file});
     ASSERT_NE(r.status, kCheckFailed) << file << r.err;
-    const std::string dot_file = test::scratch_path("graph.dot"), svg = test::scratch_path("graph.svg"),
-                      said = test::scratch_path("dot.err");
-    std::ofstream(dot_file, std::ios::binary) << r.out;
-    const std::string command =
-        std::string(VELMORA_DOT_PROGRAM) + " -Tsvg '" + dot_file + "' -o '" + svg + "' 2>'" + said + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << file;
-    std::ifstream said_in(said);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(said_in), {}), "") << file;
-    std::ifstream svg_in(svg);
-    const std::string picture(std::istreambuf_iterator<char>(svg_in), {});
+    const Drawn drawn = draw(r.out, "svg");
+    EXPECT_EQ(drawn.said, "") << file;
+    const std::string& picture = drawn.out;
     LoadError error;
     phrase_test::RecordingStreams quiet;
     const std::optional<PhraseDatabase> db = load_phrase_database(file, quiet, error);
@@ -320,6 +367,87 @@ TEST(CheckCommand, DotIsReadByGraphviz) {
       EXPECT_NE(picture.find(">" + name), std::string::npos) << file << ": " << name;
     }
   }
+}
+
+// A node's place in Graphviz's plain output: "node NAME X Y ...".
+struct Place {
+  double x = 0, y = 0;
+};
+std::map<std::string, Place> places(const std::string& plain) {
+  std::map<std::string, Place> at;
+  std::istringstream lines(plain);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string kind, name;
+    Place place;
+    if (words >> kind >> name >> place.x >> place.y && kind == "node") at[name] = place;
+  }
+  return at;
+}
+
+// Left to right: the first category, then its level templates in one rank, 0 at the top and 9 at the
+// bottom, then what they lead to; the legend names every colour and what an edge's number counts. The
+// shipped file's graph is one whose crossings Graphviz would lessen by moving the templates.
+TEST(CheckCommand, DotDrawsTheTemplatesInOrderUnderTheirCategory) {
+  for (const std::string& file : {std::string(VELMORA_SOURCE_DIR "/data/VELMORA.DAT"),
+                                  write_file("levels.dat", data_file(2, "@A@", "A=1\n@X@\n"))}) {
+    const CheckRun r = run({"--dot", file});
+    ASSERT_NE(r.status, kCheckFailed) << r.err;
+    const std::map<std::string, Place> at = places(draw(r.out, "plain").out);
+    ASSERT_TRUE(at.contains("c0") && at.contains("c1")) << r.out;
+    for (int level = 0; level < 10; ++level) {
+      const std::string name = "level" + std::to_string(level);
+      ASSERT_TRUE(at.contains(name)) << name;
+      EXPECT_LT(at.at("c0").x, at.at(name).x) << file << ": " << name;
+      EXPECT_LT(at.at(name).x, at.at("c1").x) << file << ": " << name;
+      EXPECT_DOUBLE_EQ(at.at(name).x, at.at("level0").x) << file << ": " << name;
+      if (level > 0) {
+        EXPECT_LT(at.at(name).y, at.at("level" + std::to_string(level - 1)).y) << file << ": " << name;
+      }
+    }
+    for (const std::string words :
+         {"reply category", "not reached", "hidden by an earlier name", "only expands into itself", "empty",
+          "names no category", "N: macros in the lines"})
+      EXPECT_NE(r.out.find(words), std::string::npos) << file << ": " << words;
+  }
+}
+
+// Reply categories are roots beside the first category, in a colour of their own, and lead on as
+// any category does.
+TEST(CheckCommand, DotDrawsReplyCategoriesAsRoots) {
+  const std::string path =
+      write_file("replies.dat", data_file(4, "@A@", "A=1\nx\n?MOI=1\n@A@\n?*=1\nniin\n"));
+  const CheckRun r = run({"--dot", path});
+  ASSERT_EQ(r.status, kCheckClean) << r.out;
+  for (const char* node :
+       {"c2 [label=\"?MOI\\n1 line\\nreply category\", color=darkgreen",
+        "c3 [label=\"?*\\n1 line\\nreply category\", color=darkgreen", "c2 -> c1 [label=\"1\"]"})
+    EXPECT_NE(r.out.find(node), std::string::npos) << node << "\n" << r.out;
+  const std::map<std::string, Place> at = places(draw(r.out, "plain").out);
+  ASSERT_TRUE(at.contains("c2") && at.contains("c3") && at.contains("level0")) << r.out;
+  for (const char* reply : {"c2", "c3"}) {
+    EXPECT_DOUBLE_EQ(at.at(reply).x, at.at("c0").x) << reply;
+    EXPECT_LT(at.at(reply).x, at.at("level0").x) << reply;
+  }
+}
+
+// One graph for each file, in order, each labelled with its file's name; Graphviz draws them all.
+TEST(CheckCommand, DotGivesOneGraphForEachFile) {
+  const std::string first = write_file("first.dat", data_file(1, "moi", ""));
+  const std::string second = write_file("second.dat", data_file(1, "@X@", ""));
+  const CheckRun r = run({"--dot", first, second});
+  EXPECT_EQ(r.status, kCheckWarnings);
+  const std::size_t one = r.out.find("digraph"), two = r.out.find("digraph", one + 1);
+  ASSERT_NE(two, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("digraph", two + 1), std::string::npos);
+  EXPECT_NE(r.out.substr(0, two).find("label=\"" + first + "\""), std::string::npos);
+  EXPECT_NE(r.out.substr(two).find("label=\"" + second + "\""), std::string::npos);
+  const Drawn drawn = draw(r.out, "plain");
+  EXPECT_EQ(drawn.said, "");
+  std::size_t drawings = 0;
+  std::istringstream lines(drawn.out);
+  for (std::string line; std::getline(lines, line);) drawings += line.starts_with("graph ");
+  EXPECT_EQ(drawings, 2u) << drawn.out;
 }
 #endif
 

@@ -22,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   velmora::SeededRandom random(size);
   std::ostringstream out;
   velmora::write_samples(out, "fuzz.dat", *db, 1, random, velmora::Charset());
-  velmora::write_dot(out, *db);
+  velmora::write_dot(out, *db, "fuzz.dat");
   return 0;
 }

@@ -9,6 +9,7 @@
 
 #include "check/macro_depth.h"
 #include "check/name_match.h"
+#include "check/reply_findings.h"
 #include "phrases/expand.h"
 #include "phrases/macro_walk.h"
 #include "text/random.h"
@@ -28,21 +29,26 @@ bool looks_like_comment(std::string_view line) {
   return first != 0 && first != std::string_view::npos && line[first] == ';';
 }
 
-// The line's macros whose targets are kNoCategory, each name once, as findings that wait for the name
-// probably meant: the names of a whole file are looked up at once.
+// The line's macros with names taken by replies, and those whose targets are kNoCategory, as findings
+// that wait for the name probably meant (the names of a whole file are looked up at once); each name
+// once.
 void report_unmatched(std::string_view line, std::span<const int> targets, int line_number,
                       std::vector<std::uint32_t>& unmatched, Findings& out) {
-  const std::size_t first = unmatched.size();
+  const std::size_t first = out.size();
   std::size_t macro = 0;
   walk_macros(
       line, [](std::string_view) {},
       [&](std::string_view name) {
-        if (name == kAliasMacro || targets[macro++] != kNoCategory) return;
-        if (std::any_of(unmatched.begin() + static_cast<std::ptrdiff_t>(first), unmatched.end(),
-                        [&](std::uint32_t earlier) { return out[earlier].name == name; }))
+        if (name == kAliasMacro) return;
+        const bool reserved = !draws_from_category(name);
+        if (!reserved && targets[macro++] != kNoCategory) return;
+        if (std::any_of(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+                        [&](const Finding& earlier) { return earlier.name == name; }))
           return;
-        unmatched.push_back(static_cast<std::uint32_t>(out.size()));
-        out.push_back({.line = line_number, .kind = FindingKind::kUnmatchedMacro, .name = name});
+        if (!reserved) unmatched.push_back(static_cast<std::uint32_t>(out.size()));
+        out.push_back({.line = line_number,
+                       .kind = reserved ? FindingKind::kReservedMacro : FindingKind::kUnmatchedMacro,
+                       .name = name});
       });
 }
 
@@ -57,7 +63,9 @@ void check_lines(const PhraseDatabase& db, const CategoryGraph& graph, Findings&
       if (looks_like_comment(line))
         out.push_back({.line = line_number, .kind = FindingKind::kCommentLookAlike});
       const std::span<const int> targets = graph.targets_of(l);
-      if (std::find(targets.begin(), targets.end(), kNoCategory) != targets.end())
+      // A macro with a reserved name has no target: only its "@?" shows it.
+      if (std::find(targets.begin(), targets.end(), kNoCategory) != targets.end() ||
+          line.find("@?") != std::string_view::npos)
         report_unmatched(line, targets, line_number, unmatched, out);
       if (graph.unclosed[l]) out.push_back({.line = line_number, .kind = FindingKind::kUnclosedMacro});
     }
@@ -413,6 +421,7 @@ Findings check_database(const PhraseDatabase& db) {
   const Components components = strongly_connected_components(category_edges(graph));
   check_expansion_lengths(db, graph, components, found);
   check_macro_depth(db, graph, components, found);
+  check_reply_categories(db, graph, found);
   std::stable_sort(found.begin(), found.end(),
                    [](const Finding& a, const Finding& b) { return a.line < b.line; });
   return found;
@@ -462,6 +471,20 @@ void append_finding_text(std::string& out, const Finding& finding, const PhraseD
                     "macro \"@%s@\" is nested deeper than the %d levels the room expands (counting from "
                     "line %d), so it gives nothing",
                     {finding.name, kMaxMacroDepth, finding.number});
+      break;
+    case FindingKind::kReservedMacro:
+      append_format(out,
+                    "macro \"@%s@\" begins with \"?\": such names are taken by reply categories and the "
+                    "alias @?@",
+                    {finding.name});
+      break;
+    case FindingKind::kNoTriggers:
+      append_format(out, "reply category \"%s\" has no trigger words, so it never answers", {category});
+      break;
+    case FindingKind::kTakenTrigger:
+      append_format(out, "trigger \"%s\" is already taken by \"%s\" of the reply category at line %d",
+                    {finding.name, taking_trigger(db, finding),
+                     db.categories[static_cast<std::size_t>(finding.category)].header_line});
       break;
   }
 }

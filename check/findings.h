@@ -22,6 +22,9 @@ enum class FindingKind : std::uint8_t {
   kExpansionTooLong,    // number: the characters of the longest expansion
   kSampledTooLong,      // number: the characters of the longest expansion drawn
   kTooDeep,             // name: the macro cut; number: the line its chain starts from
+  kReservedMacro,       // name: a macro's beginning with "?", taken by replies
+  kNoTriggers,          // category: a reply category with no trigger words
+  kTakenTrigger,        // name: the trigger; category, number: the earlier reply category and its trigger
 };
 
 // What a finding is about, kept small: its words are made only when the report is written.

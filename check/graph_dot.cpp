@@ -8,20 +8,26 @@
 
 #include "check/category_graph.h"
 #include "check/findings.h"
-#include "phrases/expand.h"
 #include "phrases/macro_walk.h"
 #include "text/cp437.h"
 #include "text/decimal.h"
+#include "text/quote.h"
 
 namespace velmora {
 namespace {
 
-// What the colours say.
-constexpr const char* kUnreachedColour = "orange";
-constexpr const char* kHiddenColour = "gray";
-constexpr const char* kEndlessColour = "red";
-constexpr const char* kEmptyColour = "blue";
-constexpr const char* kUnmatchedColour = "magenta";
+// A colour and the words that say what it marks, in a node's label and in the legend.
+struct Mark {
+  const char* colour;
+  const char* words;
+};
+constexpr Mark kReply{"darkgreen", "reply category"};
+constexpr Mark kHidden{"gray", "hidden by an earlier name"};
+constexpr Mark kUnreached{"orange", "not reached"};
+constexpr Mark kEndless{"red", "only expands into itself"};
+constexpr Mark kEmpty{"blue", "empty"};
+constexpr Mark kUnmatched{"magenta", "names no category"};
+constexpr Mark kCategoryMarks[] = {kHidden, kUnreached, kEndless, kEmpty};
 
 // A DOT string: the text as UTF-8 glyphs whatever the locale (Graphviz reads UTF-8), with quotes
 // and backslashes escaped, then more lines of the label (already in DOT's escapes).
@@ -35,29 +41,73 @@ std::string dot_string(std::string_view cp437_text, std::string_view more_lines 
   return out + "\"";
 }
 
+std::string colour_attributes(const char* colour) {
+  return std::string(", color=") + colour + ", fontcolor=" + colour;
+}
+
+// The roots, the first category and the reply categories, in the first rank; the level templates in
+// a rank of their own, in order, each tied to the category they belong to.
+void write_roots(std::ostream& out, const CategoryGraph& graph, std::size_t templates) {
+  out << "  { rank=source; c0;";
+  for (std::size_t c = 1; c < graph.categories(); ++c)
+    if (graph.reply[c]) out << " c" << c << ';';
+  out << " }\n  { rank=same;";
+  for (std::size_t level = 0; level < templates; ++level) out << " level" << level << ';';
+  out << " }\n";
+  for (std::size_t level = 0; level < templates; ++level) {
+    out << "  level" << level << " [label=\"level " << level << "\", shape=ellipse, style=bold];\n";
+    out << "  c0 -> level" << level << " [style=dashed, arrowhead=none];\n";
+  }
+  // Invisible edges between neighbours of one rank keep them in order.
+  for (std::size_t level = 1; level < templates; ++level)
+    out << "  level" << level - 1 << " -> level" << level << " [style=invis];\n";
+}
+
+void write_legend(std::ostream& out) {
+  out << "  subgraph cluster_legend {\n    label=\"legend\";\n    node [fontsize=10];\n"
+         "    edge [fontsize=10];\n";
+  out << "    legend_level [label=\"level template\", shape=ellipse, style=bold];\n";
+  int n = 0;
+  auto write_mark = [&](const Mark& mark) {
+    out << "    legend_mark" << n++ << " [label=\"" << mark.words << '"' << colour_attributes(mark.colour)
+        << ", penwidth=2];\n";
+  };
+  write_mark(kReply);
+  for (const Mark& mark : kCategoryMarks) write_mark(mark);
+  out << "    legend_unmatched [label=\"@NAME@\\n"
+      << kUnmatched.words << "\", style=dashed" << colour_attributes(kUnmatched.colour) << "];\n";
+  out << "    legend_category [label=\"category\"];\n    legend_named [label=\"category\"];\n"
+         "    legend_category -> legend_named [label=\"N: macros in the lines\\nof one that name the "
+         "other\"];\n"
+         "    legend_first [label=\"first category\"];\n"
+         "    legend_first -> legend_level [style=dashed, arrowhead=none, label=\"its level templates\"];\n";
+  out << "  }\n";
+}
+
 }  // namespace
 
-void write_dot(std::ostream& out, const PhraseDatabase& db) {
+void write_dot(std::ostream& out, const PhraseDatabase& db, std::string_view file) {
   const CategoryGraph graph = build_category_graph(db);
   const CategoryFlaws flaws = category_flaws(graph);
-  out << "digraph phrases {\n  rankdir=LR;\n  node [shape=box];\n";
+  out << "digraph phrases {\n  label=" << dot_string(outside_text_to_cp437(quote_name(file, Charset())))
+      << ";\n  labelloc=t;\n  rankdir=LR;\n  node [shape=box];\n";
 
   const std::size_t templates =
       graph.categories() == 0 ? 0 : std::min<std::size_t>(kLevelTemplates, graph.lines_of(0));
-  out << "  { rank=source;";
-  for (std::size_t level = 0; level < templates; ++level) out << " level" << level << ';';
-  out << " }\n";
-  for (std::size_t level = 0; level < templates; ++level)
-    out << "  level" << level << " [label=\"level " << level << "\", shape=ellipse, style=bold];\n";
+  if (templates > 0) write_roots(out, graph, templates);
 
   for (std::size_t c = 0; c < graph.categories(); ++c) {
-    std::string colour, says = "\\n" + counted_lines(static_cast<std::int64_t>(graph.lines_of(c)));
-    if (flaws.hidden[c]) colour = kHiddenColour, says += "\\nhidden by an earlier name";
-    if (flaws.unreached[c]) colour = kUnreachedColour, says += "\\nnot reached";
-    if (flaws.endless[c]) colour = kEndlessColour, says += "\\nonly expands into itself";
-    if (flaws.empty_but_named[c]) colour = kEmptyColour, says += "\\nempty";
+    const Mark* mark = graph.reply[c] ? &kReply : nullptr;
+    std::string says = "\\n" + counted_lines(static_cast<std::int64_t>(graph.lines_of(c)));
+    if (mark != nullptr) says += std::string("\\n") + mark->words;
+    const bool marked[] = {flaws.hidden[c], flaws.unreached[c], flaws.endless[c], flaws.empty_but_named[c]};
+    for (std::size_t m = 0; m < std::size(kCategoryMarks); ++m) {
+      if (!marked[m]) continue;
+      mark = &kCategoryMarks[m];
+      says += std::string("\\n") + mark->words;
+    }
     out << "  c" << c << " [label=" << dot_string(db.categories[c].name, says);
-    if (!colour.empty()) out << ", color=" << colour << ", fontcolor=" << colour << ", penwidth=2";
+    if (mark != nullptr) out << colour_attributes(mark->colour) << ", penwidth=2";
     out << "];\n";
   }
 
@@ -75,7 +125,7 @@ void write_dot(std::ostream& out, const PhraseDatabase& db) {
       walk_macros(
           db.categories[c].lines[k], [](std::string_view) {},
           [&](std::string_view name) {
-            if (name == kAliasMacro) return;
+            if (!draws_from_category(name)) return;
             const int target = targets[macro++];
             std::string to;
             if (target != kNoCategory) {
@@ -83,10 +133,9 @@ void write_dot(std::ostream& out, const PhraseDatabase& db) {
             } else {
               const auto [at, added] = unmatched.try_emplace(name, unmatched.size());
               if (added)
-                out << "  u" << at->second
-                    << " [label=" << dot_string("@" + std::string(name) + "@", "\\nnames no category")
-                    << ", style=dashed, color=" << kUnmatchedColour << ", fontcolor=" << kUnmatchedColour
-                    << "];\n";
+                out << "  u" << at->second << " [label="
+                    << dot_string("@" + std::string(name) + "@", std::string("\\n") + kUnmatched.words)
+                    << ", style=dashed" << colour_attributes(kUnmatched.colour) << "];\n";
               to = "u" + std::to_string(at->second);
             }
             ++edges[{from, to}];
@@ -96,6 +145,7 @@ void write_dot(std::ostream& out, const PhraseDatabase& db) {
   for (const auto& [ends, count] : edges) {
     out << "  " << ends.first << " -> " << ends.second << " [label=\"" << count << "\"];\n";
   }
+  write_legend(out);
   out << "}\n";
 }
 

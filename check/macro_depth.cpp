@@ -78,7 +78,7 @@ std::string_view macro_name(std::string_view line, std::size_t index) {
   walk_macros(
       line, [](std::string_view) {},
       [&](std::string_view name) {
-        if (name != kAliasMacro && m++ == index) found = name;
+        if (draws_from_category(name) && m++ == index) found = name;
       });
   return found;
 }

@@ -5,6 +5,7 @@
 #include "check/category_graph.h"
 #include "console/layout.h"
 #include "phrases/expand.h"
+#include "phrases/reply_category.h"
 #include "text/decimal.h"
 #include "text/text_format.h"
 
@@ -62,6 +63,13 @@ void append_output_text(std::string& out, std::string_view cp437, const Charset&
 void write_samples(std::ostream& out, const std::string& file, const PhraseDatabase& db, int count,
                    Random& random, const Charset& charset) {
   if (db.categories.empty()) return;
+  auto write_messages = [&](const auto& render) {
+    for (int i = 1; i <= count; ++i) {
+      std::string message;
+      render(message);
+      out << sample_head(i) << message_rows(message, charset) << '\n';
+    }
+  };
   const Category& templates = db.categories.front();
   const int levels = static_cast<int>(std::min<std::size_t>(kLevelTemplates, templates.lines.size()));
   for (int level = 0; level < levels; ++level) {
@@ -69,11 +77,16 @@ void write_samples(std::ostream& out, const std::string& file, const PhraseDatab
     out << file
         << format_text(", level %d (line %d):\n",
                        {level, phrase_line_number(templates, static_cast<std::size_t>(level))});
-    for (int i = 1; i <= count; ++i) {
-      std::string message;
-      render_level_message(message, level, db, random);
-      out << sample_head(i) << message_rows(message, charset) << '\n';
-    }
+    write_messages([&](std::string& message) { render_level_message(message, level, db, random); });
+  }
+  for (const Category& replies : db.categories) {
+    if (!is_reply_category(replies.name)) continue;
+    out << '\n'
+        << file
+        << format_text(", replies \"%s\" (line %d):\n",
+                       {output_text(replies.name, charset), replies.header_line});
+    write_messages(
+        [&](std::string& message) { render_reply_message(message, replies, kSampleAlias, db, random); });
   }
 }
 

@@ -65,6 +65,28 @@ TEST(Samples, RowsAsTheChatWrapsThem) {
   }
 }
 
+// After the levels, each reply category in file order, its lines drawn as the room draws an answer and
+// @?@ the sample alias.
+TEST(Samples, RepliesAfterTheLevels) {
+  std::string file = sample_file() + "?MOI \x8eH=2\nmoi @?@!\n@?@: @B@\n?*=1\nniin?\n";
+  file[file.find('3')] = '5';
+  const PhraseDatabase db = phrase_test::load_valid(file);
+  ScriptedRandom random({0, 0, 1, 0, 0, 1, 0, 0, 0});
+  std::ostringstream out;
+  write_samples(out, "t.dat", db, 2, random, Charset());
+  const std::string replies =
+      "\nt.dat, replies \"?MOI \xc3\x84H\" (line 19):\n"
+      "  1.              moi Vieras!\n"
+      "  2.              Vieras: b\xe2\x86\x90" +
+      std::string(28, 'b') +
+      "\n"
+      "\nt.dat, replies \"?*\" (line 22):\n"
+      "  1.              niin?\n"
+      "  2.              niin?\n";
+  EXPECT_TRUE(out.str().ends_with(plain_levels(2) + replies)) << out.str();
+  EXPECT_EQ(random.draws(), 9u);
+}
+
 TEST(Samples, FollowTheFindingsOfTheirFile) {
   const std::string path = test::scratch_path("samples.dat");
   std::string warned = sample_file();

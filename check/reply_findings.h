@@ -1,0 +1,19 @@
+// What the checker finds in reply categories' names: the trigger words that can never answer.
+#pragma once
+
+#include "check/category_graph.h"
+#include "check/findings.h"
+#include "phrases/phrase_database.h"
+
+namespace velmora {
+
+// A reply category with no trigger words (the fallback "?*" aside), and each trigger word that an
+// earlier reply category already takes: every word it matches, a trigger of the earlier one matches
+// too (a later fallback's "*" is taken by the first fallback). Hidden categories are left to their
+// own finding.
+void check_reply_categories(const PhraseDatabase& db, const CategoryGraph& graph, Findings& out);
+
+// The trigger of reply category `category` that a kTakenTrigger finding names.
+std::string_view taking_trigger(const PhraseDatabase& db, const Finding& finding);
+
+}  // namespace velmora
