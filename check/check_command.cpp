@@ -36,10 +36,17 @@ std::optional<int> sample_count(std::string_view text) {
   return n;
 }
 
+// An argument in a problem line: in double quotes, or quoted with escapes when it holds a control
+// character, so that no byte of it acts on the terminal.
+std::string shown_argument(std::string_view arg, const Charset& charset) {
+  std::string quoted = quote_name(arg, charset);
+  return quoted == arg ? "\"" + quoted + "\"" : quoted;
+}
+
 // Options may stand anywhere before "--"; "-" alone is a file name. A malformed value of a long option
 // is a problem of one line (usage_too false).
-std::optional<CheckOptions> parse_options(const std::vector<std::string>& args, std::string& problem,
-                                          bool& usage_too) {
+std::optional<CheckOptions> parse_options(const std::vector<std::string>& args, const Charset& charset,
+                                          std::string& problem, bool& usage_too) {
   usage_too = true;
   CheckOptions options;
   bool only_files = false;
@@ -61,8 +68,8 @@ std::optional<CheckOptions> parse_options(const std::vector<std::string>& args, 
     } else if (arg.starts_with("--seed=")) {
       options.seed = parse_whole_number(std::string_view(arg).substr(7));
       if (!options.seed) {
-        problem =
-            "--seed needs a decimal number from 0 to 18446744073709551615, not \"" + arg.substr(7) + "\"";
+        problem = "--seed needs a decimal number from 0 to 18446744073709551615, not " +
+                  shown_argument(std::string_view(arg).substr(7), charset);
         usage_too = false;
         return std::nullopt;
       }
@@ -77,12 +84,12 @@ std::optional<CheckOptions> parse_options(const std::vector<std::string>& args, 
       }
       const std::optional<int> n = sample_count(value);
       if (!n) {
-        problem = "-s needs a number of 0 or more, not \"" + std::string(value) + "\"";
+        problem = "-s needs a number of 0 or more, not " + shown_argument(value, charset);
         return std::nullopt;
       }
       options.samples = *n;
     } else {
-      problem = "unknown option " + arg;
+      problem = "unknown option " + quote_name(arg, charset);
       return std::nullopt;
     }
   }
@@ -153,7 +160,7 @@ int check_main(const std::vector<std::string>& args, std::ostream& out, std::ost
                const Charset& charset) {
   std::string problem;
   bool usage_too = true;
-  const std::optional<CheckOptions> options = parse_options(args, problem, usage_too);
+  const std::optional<CheckOptions> options = parse_options(args, charset, problem, usage_too);
   if (!options) {
     err << kProgramName << ": " << problem << '\n';
     if (usage_too) err << kCheckUsageLine << '\n';

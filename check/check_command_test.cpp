@@ -282,6 +282,9 @@ TEST(CheckCommand, UsageErrors) {
       {{clean, ""}, "a FILE name is empty"},
       {{"--dot", "-s", "1", clean}, "--dot writes the graph alone, without -s samples"},
       {{"--seed", clean}, "unknown option --seed"},
+      // Arguments that would act on the terminal are shown with escapes.
+      {{"-\x1b[2J", clean}, "unknown option '-\\033[2J'"},
+      {{"-s", "1\xc2\x9b", clean}, "-s needs a number of 0 or more, not '1\\302\\233'"},
   };
   for (const auto& c : cases) {
     const CheckRun r = run(c.args);
