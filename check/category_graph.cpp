@@ -7,10 +7,14 @@
 
 namespace velmora {
 
+int category_number(const PhraseDatabase& db, std::string_view name) {
+  const Category* found = find_category(db, name);
+  return found == nullptr ? kNoCategory : static_cast<int>(found - db.categories.data());
+}
+
 CategoryGraph build_category_graph(const PhraseDatabase& db) {
   CategoryGraph graph;
-  const NameTable names(db.categories);
-  graph.first_of_name = names.first_of_names();
+  graph.first_of_name = first_of_names(db);
   graph.line_begin.reserve(db.categories.size() + 1);
   graph.line_begin.push_back(0);
   for (const Category& category : db.categories)
@@ -30,7 +34,7 @@ CategoryGraph build_category_graph(const PhraseDatabase& db) {
             text_length += static_cast<std::uint32_t>(text.size());
             unclosed |= text.front() == '@';
           },
-          [&](std::string_view name) { graph.targets.push_back(names.find(name)); });
+          [&](std::string_view name) { graph.targets.push_back(category_number(db, name)); });
       graph.text_length.push_back(text_length);
       graph.unclosed.push_back(unclosed);
       graph.target_begin.push_back(static_cast<std::uint32_t>(graph.targets.size()));
