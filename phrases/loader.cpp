@@ -89,7 +89,12 @@ struct Loading {
     if (equals == std::string_view::npos)
       return fail(line->number,
                   "the count line has no \"=\": it gives the number of categories, as in KATEGORIAT=15");
-    found.count = parse_decimal(line->text.substr(equals + 1));
+    const std::string_view number = line->text.substr(equals + 1);
+    if (!holds_decimal(number))
+      return fail(line->number,
+                  "the count line's " + quoted(number) +
+                      " is not a number: it gives the number of categories, as in KATEGORIAT=15");
+    found.count = parse_decimal(number);
     if (found.count <= 0)
       return fail(line->number, "the count line gives " + std::to_string(found.count) +
                                     " categories; at least 1 is needed");
