@@ -64,6 +64,22 @@ int phrase_line_number(const Category& category, std::size_t k) {
   return k < category.line_numbers.size() ? category.line_numbers[k] : category.header_line;
 }
 
+namespace {
+
+// Per component, given the component of each node and the size of each component: whether it holds a
+// cycle, two or more nodes or a node that leads to itself.
+std::vector<bool> cyclic_components(const Edges& edges, const std::vector<int>& of,
+                                    const std::vector<int>& sizes) {
+  std::vector<bool> cyclic(sizes.size(), false);
+  for (std::size_t c = 0; c < sizes.size(); ++c) cyclic[c] = sizes[c] > 1;
+  for (std::size_t v = 0; v < of.size(); ++v)
+    for (int w : edges.of(v))
+      if (static_cast<std::size_t>(w) == v) cyclic[static_cast<std::size_t>(of[v])] = true;
+  return cyclic;
+}
+
+}  // namespace
+
 Components strongly_connected_components(const Edges& edges) {
   const std::size_t n = edges.begin.size() - 1;
   constexpr int kUnvisited = -1;
@@ -124,11 +140,7 @@ Components strongly_connected_components(const Edges& edges) {
     }
   }
 
-  result.cyclic.assign(sizes.size(), false);
-  for (std::size_t c = 0; c < sizes.size(); ++c) result.cyclic[c] = sizes[c] > 1;
-  for (std::size_t v = 0; v < n; ++v)
-    for (int w : edges.of(v))
-      if (static_cast<std::size_t>(w) == v) result.cyclic[static_cast<std::size_t>(result.of[v])] = true;
+  result.cyclic = cyclic_components(edges, result.of, sizes);
   return result;
 }
 
