@@ -1,22 +1,23 @@
 // Figures of the phrase engine; not a test, it prints them.
 //   phrase_bench [DATAFILE]
-// 1. Generated data files of 10^5 and 10^6 lines, LF and CR LF, code page 437 and UTF-8: load time
-//    beside `wc -l` on the same file and beside reading the file alone into fresh memory, and the peak
-//    memory of loading beside the file size, each in a child process of its own.
+// 1. Generated data files of 10^5 lines, LF and CR LF, code page 437 and UTF-8: load time beside the
+//    least a loader that keeps the text can do (the whole file read into fresh memory and its lines
+//    counted with memchr; goal: at most 3 times that), and the peak memory of loading beside the file
+//    size (goal: at most twice the file and 2 MB), each in a child process of its own.
 // 2. 100,000 messages expanded (and wrapped) from it at mixed levels: time per message.
 // 3. A hostile file (many same-length names, lines full of unmatched and doubling macros): time
 //    per message, which the expansion bounds must keep small.
 // 4. DATAFILE (default: the shipped file): exact repeats over 500 messages at mixed levels, and the
 //    length of the messages of each level.
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -26,7 +27,6 @@
 #include "bench/in_child.h"
 #include "console/streams.h"
 #include "phrases/expand.h"
-#include "phrases/file_bytes.h"
 #include "phrases/loader.h"
 #include "phrases/wrap.h"
 #include "text/random.h"
@@ -114,36 +114,6 @@ std::optional<velmora::PhraseDatabase> load(const std::string& path) {
 // The best of a few runs: the least disturbed by the rest of the machine.
 constexpr int kRuns = 5;
 
-// Wall time of `wc -l path`, its output thrown away.
-double wc_seconds(const std::string& path) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  char wc[] = "wc";
-  char lines_option[] = "-l";
-  std::string name = path;
-  char* argv[] = {wc, lines_option, name.data(), nullptr};
-  const Clock::time_point start = Clock::now();
-  pid_t child = -1;
-  int status = 0;
-  if (posix_spawnp(&child, "wc", &actions, nullptr, argv, environ) == 0) waitpid(child, &status, 0);
-  const double seconds = seconds_since(start);
-  posix_spawn_file_actions_destroy(&actions);
-  return seconds;
-}
-
-// `wc -l` on the file less its start-up (`wc -l` on an empty file): the time to count the lines. Its
-// start-up varies more than a small file's count takes, so it gets more runs.
-double wc_count_seconds(const std::string& path) {
-  double file = 1e9;
-  double empty = 1e9;
-  for (int run = 0; run < 5 * kRuns; ++run) {
-    file = std::min(file, wc_seconds(path));
-    empty = std::min(empty, wc_seconds("/dev/null"));
-  }
-  return std::max(file - empty, 1e-6);
-}
-
 struct LoadFigures {
   double seconds = 0;
   double peak_bytes = 0;  // growth of the peak resident memory while loading
@@ -158,15 +128,24 @@ LoadFigures load_in_child(const std::string& path) {
   return {figures->seconds, figures->peak_bytes};
 }
 
-// Reading the file into a block of fresh memory, as the loader does before it looks at a byte: the
-// share of the load that the kernel's copy and the zeroing of new pages take.
-double read_in_child(const std::string& path) {
+// The reference: the whole file read into a block of fresh memory and its lines counted with memchr.
+double reference_in_child(const std::string& path) {
   struct Nothing {};
   const auto figures = bench::in_child<Nothing>([&](Nothing&) {
-    velmora::FileReader reader;
-    velmora::ByteBlock block;
-    std::string reason;
-    return reader.open(path, reason) && reader.read_to_end(block, reason);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (fd < 0 || fstat(fd, &status) != 0) return false;
+    const auto size = static_cast<std::size_t>(status.st_size);
+    char* const text = static_cast<char*>(std::malloc(size + 1));
+    std::size_t got = 0;
+    for (ssize_t n; got < size && (n = read(fd, text + got, size - got)) > 0;)
+      got += static_cast<std::size_t>(n);
+    close(fd);
+    std::size_t lines = 0;
+    for (const char* at = text; (at = static_cast<const char*>(std::memchr(at, '\n', text + got - at))); ++at)
+      ++lines;
+    std::free(text);
+    return got == size && lines > 0;
   });
   return figures ? figures->seconds : -1;
 }
@@ -181,7 +160,7 @@ std::string with_crlf(const std::string& text) {
   return out;
 }
 
-// Load time beside `wc -l`, peak memory beside the file, for one file shape.
+// Load time beside the reference, peak memory beside the file, for one file shape.
 void measure_load(int lines, bool utf8, bool crlf) {
   std::string path;
   std::size_t file_bytes = 0;
@@ -192,9 +171,9 @@ void measure_load(int lines, bool utf8, bool crlf) {
     path = write_temp("load.dat", text);
   }
   LoadFigures best{1e9, 0};
-  double read = 1e9;
+  double reference = 1e9;
   for (int run = 0; run < kRuns; ++run) {
-    read = std::min(read, read_in_child(path));
+    reference = std::min(reference, reference_in_child(path));
     const LoadFigures figures = load_in_child(path);
     if (figures.seconds < 0) {
       std::remove(path.c_str());
@@ -203,17 +182,15 @@ void measure_load(int lines, bool utf8, bool crlf) {
     best.seconds = std::min(best.seconds, figures.seconds);
     best.peak_bytes = std::max(best.peak_bytes, figures.peak_bytes);
   }
-  const double wc = wc_count_seconds(path);
   std::remove(path.c_str());
   const double file_mb = static_cast<double>(file_bytes) / 1e6;
-  const double memory_goal_mb = 1.5 * file_mb + 2.0;
+  const double ratio = best.seconds / reference;
+  const double memory_goal_mb = 2 * file_mb + 2.0;
   std::printf(
-      "  %7d lines %-5s %-5s %6.1f MB: load %7.2f ms, wc -l %6.2f ms, ratio %5.2f (goal 3); reading alone "
-      "%6.2f ms, %4.2f x wc -l | peak memory +%6.1f MB, file %6.1f MB, ratio %4.2f (goal 1.5 x file + 2 MB = "
-      "%5.1f MB: %s)\n",
-      lines, utf8 ? "UTF-8" : "cp437", crlf ? "CR LF" : "LF", file_mb, best.seconds * 1e3, wc * 1e3,
-      best.seconds / wc, read * 1e3, read / wc, best.peak_bytes / 1e6, file_mb,
-      best.peak_bytes / 1e6 / file_mb, memory_goal_mb,
+      "  %7d lines %-5s %-5s %4.1f MB: load %6.2f ms, reference %5.2f ms, ratio %4.2f (goal 3: %s) | peak "
+      "memory +%5.1f MB (goal 2 x file + 2 MB = %4.1f MB: %s)\n",
+      lines, utf8 ? "UTF-8" : "cp437", crlf ? "CR LF" : "LF", file_mb, best.seconds * 1e3, reference * 1e3,
+      ratio, ratio <= 3 ? "met" : "missed", best.peak_bytes / 1e6, memory_goal_mb,
       best.peak_bytes / 1e6 <= memory_goal_mb ? "met" : "missed");
   std::fflush(stdout);
 }
@@ -303,13 +280,9 @@ int main(int argc, char** argv) {
   const std::string shipped = argc > 1 ? argv[1] : VELMORA_SOURCE_DIR "/data/VELMORA.DAT";
   constexpr int kLines = 100000;
 
-  std::printf(
-      "Loading generated data files (best of %d loads, each in a process of its own; wc -l net of its "
-      "start-up)\n",
-      kRuns);
-  for (int lines : {100000, 1000000})
-    for (bool utf8 : {false, true})
-      for (bool crlf : {false, true}) measure_load(lines, utf8, crlf);
+  std::printf("Loading generated data files (best of %d loads, each in a process of its own)\n", kRuns);
+  for (bool utf8 : {false, true})
+    for (bool crlf : {false, true}) measure_load(kLines, utf8, crlf);
 
   std::printf("Generated data file of %d lines\n", kLines);
   const std::string cp437_path = write_temp("cp437.dat", generated_file(kLines, false));

@@ -10,10 +10,14 @@
 
 namespace velmora {
 
+int category_number(const PhraseDatabase& db, std::string_view name) {
+  const Category* found = find_category(db, name);
+  return found == nullptr ? kNoCategory : static_cast<int>(found - db.categories.data());
+}
+
 CategoryGraph build_category_graph(const PhraseDatabase& db) {
   CategoryGraph graph;
-  const NameTable names(db.categories);
-  graph.first_of_name = names.first_of_names();
+  graph.first_of_name = first_of_names(db);
   graph.line_begin.reserve(db.categories.size() + 1);
   graph.line_begin.push_back(0);
   graph.reply.reserve(db.categories.size());
@@ -38,7 +42,7 @@ CategoryGraph build_category_graph(const PhraseDatabase& db) {
           },
           [&](std::string_view name) {
             if (draws_from_category(name))
-              graph.targets.push_back(names.find(name));
+              graph.targets.push_back(category_number(db, name));
             else if (name == kAliasMacro)
               text_length += kMaxAlias;
           });
@@ -74,6 +78,22 @@ Edges category_edges(const CategoryGraph& graph) {
 int phrase_line_number(const Category& category, std::size_t k) {
   return k < category.line_numbers.size() ? category.line_numbers[k] : category.header_line;
 }
+
+namespace {
+
+// Per component, given the component of each node and the size of each component: whether it holds a
+// cycle, two or more nodes or a node that leads to itself.
+std::vector<bool> cyclic_components(const Edges& edges, const std::vector<int>& of,
+                                    const std::vector<int>& sizes) {
+  std::vector<bool> cyclic(sizes.size(), false);
+  for (std::size_t c = 0; c < sizes.size(); ++c) cyclic[c] = sizes[c] > 1;
+  for (std::size_t v = 0; v < of.size(); ++v)
+    for (int w : edges.of(v))
+      if (static_cast<std::size_t>(w) == v) cyclic[static_cast<std::size_t>(of[v])] = true;
+  return cyclic;
+}
+
+}  // namespace
 
 Components strongly_connected_components(const Edges& edges) {
   const std::size_t n = edges.begin.size() - 1;
@@ -135,11 +155,7 @@ Components strongly_connected_components(const Edges& edges) {
     }
   }
 
-  result.cyclic.assign(sizes.size(), false);
-  for (std::size_t c = 0; c < sizes.size(); ++c) result.cyclic[c] = sizes[c] > 1;
-  for (std::size_t v = 0; v < n; ++v)
-    for (int w : edges.of(v))
-      if (static_cast<std::size_t>(w) == v) result.cyclic[static_cast<std::size_t>(result.of[v])] = true;
+  result.cyclic = cyclic_components(edges, result.of, sizes);
   return result;
 }
 

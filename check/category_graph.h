@@ -4,12 +4,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
-#include "check/name_table.h"
 #include "phrases/phrase_database.h"
 
 namespace velmora {
+
+// A macro's target when its name names no category.
+inline constexpr int kNoCategory = -1;
+
+// The number of the first category in file order whose name equals name as expansion looks names up
+// (letter case of A-Z ignored); kNoCategory if none.
+int category_number(const PhraseDatabase& db, std::string_view name);
 
 // Every line of the database numbered in file order, in flat arrays so that a graph costs a few bytes
 // per line and macro: category c's lines are line_begin[c] to line_begin[c + 1] - 1. A macro whose name

@@ -7,6 +7,7 @@
 
 #include "check/findings.h"
 #include "check/graph_dot.h"
+#include "check/name_match.h"
 #include "check/samples.h"
 #include "console/standard_output.h"
 #include "console/streams.h"
@@ -113,12 +114,19 @@ std::string refusal_line(const LoadError& error, const Charset& charset) {
 }
 
 // "FILE:LINE: warning: what" for each finding. The findings quote data as glyphs, so no byte of data acts
-// as a control code. Written in pieces of about kReportPiece bytes, each made in one string.
+// as a control code. Written in pieces of about kReportPiece bytes, each made in one string. Before the
+// first macro naming no category past those that were looked for a suggestion, a note says so.
 void write_findings(std::ostream& out, const std::string& file, const Findings& found,
                     const PhraseDatabase& db, const Charset& charset) {
   constexpr std::size_t kReportPiece = 1 << 16;
   std::string piece, text;
+  std::size_t unmatched = 0;
   for (const Finding& finding : found) {
+    if (finding.kind == FindingKind::kUnmatchedMacro && ++unmatched == kMostSuggestedNames + 1)
+      append_format(piece,
+                    "%s:%d: note: no \"did you mean\" from here on: only the first %d macros naming no "
+                    "category get one\n",
+                    {file, finding.line, static_cast<int>(kMostSuggestedNames)});
     text.clear();
     append_finding_text(text, finding, db);
     append_format(piece, "%s:%d: warning: ", {file, finding.line});

@@ -204,6 +204,34 @@ TEST(CheckCommand, OneFileForEachFinding) {
   }
 }
 
+// The first 100 macros naming no category get a suggestion; past them a note says, once, that the rest
+// get none.
+TEST(CheckCommand, SuggestionsForTheFirstHundredUnknownMacros) {
+  for (const int misspelt : {100, 103}) {
+    std::string lines;
+    for (int k = 0; k < misspelt; ++k) lines += "@TERVEHDYZ@\n";
+    const std::string path = write_file(
+        "misspelt.dat", data_file(2, "@TERVEHDYS@", "TERVEHDYS=" + std::to_string(misspelt) + "\n" + lines));
+    std::vector<std::string> want;
+    for (int k = 0; k < misspelt; ++k) {
+      const std::string line = std::to_string(14 + k);
+      if (k < 100) {
+        want.push_back(line +
+                       ": warning: macro \"@TERVEHDYZ@\" names no category; did you mean \"TERVEHDYS\"?");
+        continue;
+      }
+      if (k == 100)
+        want.push_back(line +
+                       ": note: no \"did you mean\" from here on: only the first 100 macros naming no "
+                       "category get one");
+      want.push_back(line + ": warning: macro \"@TERVEHDYZ@\" names no category");
+    }
+    const CheckRun r = run({path});
+    EXPECT_EQ(r.out, report(path, want)) << misspelt;
+    EXPECT_EQ(r.status, kCheckWarnings);
+  }
+}
+
 // The loader's reason in the compiler form, "FILE:LINE: error: reason", with a file name that holds
 // control characters quoted.
 TEST(CheckCommand, LoadErrorsAsErrorLines) {

@@ -29,9 +29,9 @@ bool looks_like_comment(std::string_view line) {
   return first != 0 && first != std::string_view::npos && line[first] == ';';
 }
 
-// The line's macros with names taken by replies, and those whose targets are kNoCategory, as findings
-// that wait for the name probably meant (the names of a whole file are looked up at once); each name
-// once.
+// The line's macros with names taken by replies, and those whose targets are kNoCategory, each name
+// once, as findings; those of the second kind wait for the name probably meant: the names of a whole
+// file are looked up at once, the first kMostSuggestedNames.
 void report_unmatched(std::string_view line, std::span<const int> targets, int line_number,
                       std::vector<std::uint32_t>& unmatched, Findings& out) {
   const std::size_t first = out.size();
@@ -71,10 +71,12 @@ void check_lines(const PhraseDatabase& db, const CategoryGraph& graph, Findings&
     }
   }
   std::vector<std::string_view> names;
-  names.reserve(unmatched.size());
-  for (std::uint32_t finding : unmatched) names.push_back(out[finding].name);
-  const std::vector<const Category*> nearest = NearestNames(db).nearest(names);
-  for (std::size_t i = 0; i < unmatched.size(); ++i)
+  for (std::uint32_t finding : unmatched) {
+    if (names.size() == kMostSuggestedNames) break;
+    names.push_back(out[finding].name);
+  }
+  const std::vector<const Category*> nearest = nearest_categories(db, names);
+  for (std::size_t i = 0; i < nearest.size(); ++i)
     if (nearest[i] != nullptr)
       out[unmatched[i]].category = static_cast<int>(nearest[i] - db.categories.data());
 }

@@ -22,17 +22,21 @@ PhraseDatabase with_categories(const std::vector<std::string>& names) {
   return phrase_test::load_valid(text);
 }
 
+// The suggestion for one name asked alone.
+const Category* nearest_one(const PhraseDatabase& db, std::string_view name) {
+  return nearest_categories(db, std::span<const std::string_view>(&name, 1)).front();
+}
+
 std::string suggestion(const PhraseDatabase& db, const std::string& name) {
-  NearestNames names(db);
-  const Category* nearest = names.nearest(name);
+  const Category* nearest = nearest_one(db, name);
   return nearest == nullptr ? "(none)" : nearest->name;
 }
 
-TEST(NearestNames, Suggestions) {
+TEST(NearestCategories, Suggestions) {
   const std::string long_name = "PITKAN_NIMEN_KATEGORIA_JOSSA_ON_PALJON";  // 38 characters
   std::vector<std::string> names = {"KYSYMYS", "TERVEHDYS ", "s\x84\x84", "AB",      "ABC",
                                     "LAUSE",   "LAUSEET",    "lause",     long_name, "AIKA"};
-  // Far from every case, so that the index has many buckets and a probe in the wrong one finds nothing.
+  // Far from every case: many names to pass over.
   for (int i = 0; i < 3000; ++i)
     names.push_back((i % 2 ? "QZ" : "QZ_FILLER_QWERTY_") + std::to_string(i * 7919 % 100000) + "WQ");
   const PhraseDatabase db = with_categories(names);
@@ -66,7 +70,7 @@ TEST(NearestNames, Suggestions) {
   for (const auto& c : cases) EXPECT_EQ(suggestion(db, c.macro), c.want) << c.macro;
 }
 
-TEST(NearestNames, KysymysInTheShippedFile) {
+TEST(NearestCategories, KysymysInTheShippedFile) {
   phrase_test::RecordingStreams streams;
   LoadError error;
   const std::optional<PhraseDatabase> db =
@@ -92,9 +96,9 @@ int distance(const std::string& a, const std::string& b) {
   return row[b.size()];
 }
 
-// The index finds what comparing against every name finds, for short names, long names and the
-// lengths between.
-TEST(NearestNames, AsComparingWithEveryName) {
+// What comparing against every name with a plain edit distance finds, for short names, long names and
+// the lengths between.
+TEST(NearestCategories, AsComparingWithEveryName) {
   SeededRandom random(5);
   auto word = [&](std::size_t length) {
     std::string w;
@@ -109,7 +113,6 @@ TEST(NearestNames, AsComparingWithEveryName) {
       names.push_back(name);
   }
   const PhraseDatabase db = with_categories(names);
-  NearestNames index(db);
   for (int i = 0; i < 600; ++i) {
     const std::string macro = word(1 + random.next() % 24);
     const int edits = std::min<int>(2, static_cast<int>(macro.size() / 3));
@@ -123,14 +126,62 @@ TEST(NearestNames, AsComparingWithEveryName) {
       }
     }
     if (best == 0) continue;  // a name itself, found by lookup before any suggestion
-    const Category* got = index.nearest(macro);
+    const Category* got = nearest_one(db, macro);
     EXPECT_EQ(got == nullptr ? "(none)" : got->name, want) << macro;
   }
 }
 
-// A file's names asked all at once get what each gets asked alone, however their lengths mix: the
-// index is built a form length at a time for the whole batch.
-TEST(NearestNames, ManyAtOnceAsOneByOne) {
+// The same for misspellings of names over many letters, where an edit brings in or takes away a letter
+// that the rest of the name lacks: the names passed over without measuring must be the far ones only.
+TEST(NearestCategories, MisspeltNamesAsComparingWithEveryName) {
+  SeededRandom random(17);
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZab_0123456789";
+  auto letter = [&] { return letters[random.next() % letters.size()]; };
+  std::vector<std::string> names;
+  for (int i = 0; i < 300; ++i) {
+    std::string name;
+    for (std::size_t k = 3 + random.next() % 12; k > 0; --k) name += letter();
+    if (std::none_of(names.begin(), names.end(),
+                     [&](const std::string& n) { return distance(n, name) == 0; }))
+      names.push_back(name);
+  }
+  const PhraseDatabase db = with_categories(names);
+  int suggested = 0;
+  for (int i = 0; i < 2000; ++i) {
+    std::string macro = names[random.next() % names.size()];
+    for (int e = 1 + static_cast<int>(random.next() % 3); e > 0 && !macro.empty(); --e) {
+      const std::size_t at = random.next() % macro.size();
+      switch (random.next() % 3) {
+        case 0:
+          macro[at] = letter();
+          break;
+        case 1:
+          macro.erase(at, 1);
+          break;
+        default:
+          macro.insert(at, 1, letter());
+      }
+    }
+    const int edits = std::min<int>(2, static_cast<int>(macro.size() / 3));
+    std::string want = "(none)";
+    int best = edits + 1;
+    for (const std::string& name : names) {
+      const int d = distance(macro, name);
+      if (d < best) {
+        best = d;
+        want = name;
+      }
+    }
+    if (best == 0) continue;  // a name itself, found by lookup before any suggestion
+    const Category* got = nearest_one(db, macro);
+    EXPECT_EQ(got == nullptr ? "(none)" : got->name, want) << macro;
+    suggested += got != nullptr;
+  }
+  EXPECT_GT(suggested, 1000);  // the case would prove little if few had a suggestion
+}
+
+// A file's names asked all at once get what each gets asked alone, however their lengths mix.
+TEST(NearestCategories, ManyAtOnceAsOneByOne) {
   SeededRandom random(11);
   const std::string letters = "ABab \x84\x8e_";
   auto word = [&](std::size_t length) {
@@ -149,11 +200,11 @@ TEST(NearestNames, ManyAtOnceAsOneByOne) {
     macros.push_back(random.next() % 5 == 0 ? word(random.next() % 20) : macro);
   }
   const std::vector<std::string_view> asked(macros.begin(), macros.end());
-  const std::vector<const Category*> at_once = NearestNames(db).nearest(asked);
+  const std::vector<const Category*> at_once = nearest_categories(db, asked);
   ASSERT_EQ(at_once.size(), macros.size());
   int suggested = 0;
   for (std::size_t i = 0; i < macros.size(); ++i) {
-    EXPECT_EQ(at_once[i], NearestNames(db).nearest(macros[i])) << macros[i];
+    EXPECT_EQ(at_once[i], nearest_one(db, macros[i])) << macros[i];
     suggested += at_once[i] != nullptr;
   }
   EXPECT_GT(suggested, 100);  // the case would prove little if few had a suggestion

@@ -16,12 +16,6 @@ bool is_prefix(std::string_view trigger) {
   return !trigger.empty() && trigger.back() == kPrefixMark;
 }
 
-std::string folded(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = to_upper_cp437(c);
-  return out;
-}
-
 // Where a trigger stands: its category and its place among the category's triggers.
 struct TriggerAt {
   int category = 0;
@@ -35,7 +29,7 @@ class TakenTriggers {
   // The earlier trigger that matches every word `trigger` matches, if any.
   const TriggerAt* taking(std::string_view trigger) const {
     const bool prefix = is_prefix(trigger);
-    const std::string text = folded(prefix ? trigger.substr(0, trigger.size() - 1) : trigger);
+    const std::string text = to_upper_cp437(prefix ? trigger.substr(0, trigger.size() - 1) : trigger);
     if (!prefix)
       if (const auto word = words_.find(text); word != words_.end()) return &word->second;
     // A prefix takes whatever begins with it: a word, or a longer prefix.
@@ -46,9 +40,9 @@ class TakenTriggers {
 
   void add(std::string_view trigger, TriggerAt at) {
     if (is_prefix(trigger))
-      prefixes_.try_emplace(folded(trigger.substr(0, trigger.size() - 1)), at);
+      prefixes_.try_emplace(to_upper_cp437(trigger.substr(0, trigger.size() - 1)), at);
     else
-      words_.try_emplace(folded(trigger), at);
+      words_.try_emplace(to_upper_cp437(trigger), at);
   }
 
  private:

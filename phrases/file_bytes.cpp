@@ -7,11 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
+#include <cstdlib>
 #include <system_error>
 #include <utility>
-
-#include "phrases/page_memory.h"
 
 namespace velmora {
 namespace {
@@ -19,8 +17,6 @@ namespace {
 constexpr const char* kTooLarge = "larger than 256 MiB, too large for a phrase data file";
 // A stream's first read; each later one may take as much again, so a long stream costs few reads.
 constexpr std::size_t kFirstStreamRead = std::size_t{64} << 10;
-// A regular file is read in pieces that fit in the cache, so that each can be scanned straight after.
-constexpr std::size_t kFilePiece = std::size_t{256} << 10;
 
 std::string system_reason(int error_number) {
   return std::generic_category().message(error_number);
@@ -41,16 +37,14 @@ ByteBlock& ByteBlock::operator=(ByteBlock&& other) noexcept {
 }
 
 ByteBlock::~ByteBlock() {
-  free_pages(data_, capacity_);
+  std::free(data_);
 }
 
 bool ByteBlock::reserve_more(std::size_t n) {
   if (capacity_ - size_ >= n) return true;
   const std::size_t capacity = std::max(size_ + n, capacity_ + capacity_ / 2);
-  char* grown = static_cast<char*>(allocate_pages(capacity));
+  char* grown = static_cast<char*>(std::realloc(data_, capacity));
   if (grown == nullptr) return false;
-  if (size_ > 0) std::memcpy(grown, data_, size_);
-  free_pages(data_, capacity_);
   data_ = grown;
   capacity_ = capacity;
   return true;
@@ -96,8 +90,7 @@ FileReader::Read FileReader::read_more(ByteBlock& block, std::string& reason) {
     return Read::kFailed;
   }
   for (;;) {
-    const std::size_t room =
-        std::min({block.room(), kMaxFileBytes + 1 - block.size(), stream_ ? block.room() : kFilePiece});
+    const std::size_t room = std::min(block.room(), kMaxFileBytes + 1 - block.size());
     const ssize_t got = ::read(fd_.get(), block.data() + block.size(), room);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
@@ -114,29 +107,12 @@ FileReader::Read FileReader::read_more(ByteBlock& block, std::string& reason) {
   }
 }
 
-bool FileReader::read_again(ByteBlock& block, std::size_t size, std::string& reason) {
-  for (std::size_t done = 0; done < size;) {
-    const ssize_t got = ::pread(fd_.get(), block.data() + done, size - done, static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      reason =
-          got < 0 ? "cannot read: " + system_reason(errno) : "cannot read: the file shrank while it was read";
-      return false;
-    }
-    done += static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
-bool FileReader::read_to_end(ByteBlock& block, std::string& reason,
-                             const std::function<void(bool last)>& on_piece) {
+bool FileReader::read_to_end(ByteBlock& block, std::string& reason) {
   for (;;) {
     switch (read_more(block, reason)) {
       case Read::kMore:
-        if (on_piece) on_piece(false);
         break;
       case Read::kEnd:
-        if (on_piece) on_piece(true);
         return true;
       case Read::kFailed:
         return false;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,8 +36,8 @@ class ByteBlock {
   std::size_t capacity_ = 0;
 };
 
-// An open file. A regular file is read into a block of its size, a piece per read; a pipe or a device
-// (a stream) a part at a time as it gives them, so that its reader can stop early.
+// An open file. A regular file is read into a block of its size; a pipe or a device (a stream) a part
+// at a time as it gives them, so that its reader can stop early.
 class FileReader {
  public:
   FileReader() = default;
@@ -47,17 +46,12 @@ class FileReader {
   // ("cannot open: No such file or directory").
   [[nodiscard]] bool open(const std::string& path, std::string& reason);
   bool is_stream() const { return stream_; }
-  // A regular file's first size bytes once more into block, over what it holds; false with reason
-  // when they cannot be read or the file has become shorter.
-  [[nodiscard]] bool read_again(ByteBlock& block, std::size_t size, std::string& reason);
 
   enum class Read { kMore, kEnd, kFailed };
-  // Reads on into block: one read of a stream, one piece of a regular file. kFailed sets reason.
+  // Reads on into block: one read. kFailed sets reason.
   [[nodiscard]] Read read_more(ByteBlock& block, std::string& reason);
-  // Reads on to the end of the file; false with reason on failure. on_piece(last) is called after each
-  // read, while its bytes are still in the cache; last is set after the read that found the end.
-  [[nodiscard]] bool read_to_end(ByteBlock& block, std::string& reason,
-                                 const std::function<void(bool last)>& on_piece = {});
+  // Reads on to the end of the file; false with reason on failure.
+  [[nodiscard]] bool read_to_end(ByteBlock& block, std::string& reason);
 
  private:
   FileDescriptor fd_;

@@ -37,8 +37,8 @@ struct Found {
   std::vector<std::size_t> first_line;  // of each category in lines
   bool keep_lines = false;
   const char* text = nullptr;  // what the lines' offsets count from
-  LargeVector<LineSpan> lines;
-  LargeVector<int> line_numbers;
+  std::vector<LineSpan> lines;
+  std::vector<int> line_numbers;
 };
 
 template <class Lines>
@@ -82,7 +82,12 @@ struct Loading {
     if (equals == std::string_view::npos)
       return fail(line->number,
                   "the count line has no \"=\": it gives the number of categories, as in KATEGORIAT=15");
-    found.count = parse_decimal(line->text.substr(equals + 1));
+    const std::string_view number = line->text.substr(equals + 1);
+    if (!holds_decimal(number))
+      return fail(line->number,
+                  "the count line's " + quoted(number) +
+                      " is not a number: it gives the number of categories, as in KATEGORIAT=15");
+    found.count = parse_decimal(number);
     if (found.count <= 0)
       return fail(line->number, "the count line gives " + std::to_string(found.count) +
                                     " categories; at least 1 is needed");
@@ -153,41 +158,32 @@ void announce(const Found& found, Streams& streams) {
     streams.write_out(format_text("Ladataan kategoria %s...\n", {category.name}));
 }
 
-// Decodes the text [start, shape.size) of block in place; returns its new size, or nullopt with reason.
-// A text not judged yet is converted as UTF-8 until it proves not to be, so that UTF-8 is judged and
-// converted in one pass: a conversion that changed bytes before its fault turned up has them read again
-// from the file.
-std::optional<std::size_t> decoded_size(ByteBlock& block, std::size_t start, const TextShape& shape,
-                                        FileReader* reader, std::string& reason) {
-  const std::size_t size = std::max(shape.size, start) - start;
-  if (shape.encoding == TextEncoding::kCp437) return size;
-  const Utf8InPlace converted = utf8_to_cp437_in_place(block.data() + start, size);
-  if (converted.valid) return converted.size;
-  if (converted.changed && (reader == nullptr || !reader->read_again(block, shape.size, reason)))
-    return std::nullopt;
-  return size;
-}
+// Where text mode's text lies in a file's bytes: after a byte order mark, up to the first Ctrl-Z.
+struct TextSpan {
+  std::size_t start = 0;
+  std::size_t size = 0;
+};
 
-// Loads the whole file's bytes, decoded in place, into a database that keeps them; shape is what
-// text mode makes of them so far. reader, when given, can read the file's bytes again.
-std::optional<PhraseDatabase> load_block(ByteBlock block, const TextShape& shape, FileReader* reader,
-                                         const std::string& file, Streams& streams, LoadError& error) {
+// The text of block as text mode reads it: UTF-8 is converted in place once the whole text is judged
+// to be UTF-8; any other text is code page 437 already.
+TextSpan decoded_text(ByteBlock& block) {
   // A byte order mark is no character of the text: left in, it would turn a first comment line into
   // the count line.
   const std::size_t start = block.view().starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
-  std::string reason;
-  const std::optional<std::size_t> size = decoded_size(block, start, shape, reader, reason);
-  if (!size) {
-    error = LoadError{file, 0, std::move(reason)};
-    return std::nullopt;
-  }
-  TextLines data(block.data() + start, *size);
+  const std::string_view bytes = block.view().substr(start);
+  const std::string_view text = bytes.substr(0, std::min(bytes.find(kEndOfFileMark), bytes.size()));
+  if (classify_outside_text(text) != OutsideText::kUtf8) return {start, text.size()};
+  return {start, utf8_to_cp437(text, block.data() + start).value_or(text.size())};
+}
+
+// Loads the whole file's bytes into a database that keeps them.
+std::optional<PhraseDatabase> load_block(ByteBlock block, const std::string& file, Streams& streams,
+                                         LoadError& error) {
+  const TextSpan text = decoded_text(block);
+  TextLines data(block.data() + text.start, text.size);
   Found found;
   found.keep_lines = true;
   found.text = block.data();
-  const std::size_t lines = estimated_line_count(block.data(), shape.size);
-  found.lines.reserve(lines);
-  found.line_numbers.reserve(lines);
   const bool loaded = Loading<TextLines>{data, file, error, found}.load();
   announce(found, streams);
   if (!loaded) return std::nullopt;
@@ -235,8 +231,7 @@ std::optional<PhraseDatabase> load_phrase_bytes(std::string_view bytes, const st
   if (!block.reserve_more(bytes.size() + 1)) throw std::bad_alloc();
   std::copy(bytes.begin(), bytes.end(), block.data());
   block.grow(bytes.size());
-  const TextShape shape = text_shape(block.data(), block.size());
-  return load_block(std::move(block), shape, nullptr, file, streams, error);
+  return load_block(std::move(block), file, streams, error);
 }
 
 std::optional<PhraseDatabase> load_phrase_database(const std::string& path, Streams& streams,
@@ -252,14 +247,11 @@ std::optional<PhraseDatabase> load_phrase_database(const std::string& path, Stre
   // A stream is judged line by line as it arrives: /dev/zero is refused at its first byte, not after
   // the size limit.
   if (reader.is_stream() && !stream_is_loadable(reader, block, path, streams, error)) return std::nullopt;
-  // A stream is judged before it is converted: its bytes cannot be read again.
-  TextShapeScan scan(reader.is_stream());
-  const auto scan_piece = [&](bool last) { scan.take(block.data(), block.size(), last); };
-  if (!reader.read_to_end(block, reason, scan_piece)) {
+  if (!reader.read_to_end(block, reason)) {
     error = LoadError{path, 0, std::move(reason)};
     return std::nullopt;
   }
-  return load_block(std::move(block), scan.shape(), &reader, path, streams, error);
+  return load_block(std::move(block), path, streams, error);
 }
 
 }  // namespace velmora

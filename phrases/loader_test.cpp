@@ -158,7 +158,20 @@ TEST(Loader, RefusesBadFilesWithTheLineToBlame) {
        "t.dat:2: the count line has no \"=\": it gives the number of categories, as in KATEGORIAT=15"},
       {"count of 0", "K=0\n", "t.dat:1: the count line gives 0 categories; at least 1 is needed"},
       {"count without digits", "K=kolme\n",
-       "t.dat:1: the count line gives 0 categories; at least 1 is needed"},
+       "t.dat:1: the count line's \"kolme\" is not a number: it gives the number of categories, as in "
+       "KATEGORIAT=15"},
+      {"count of words", "X=kaksi\n",
+       "t.dat:1: the count line's \"kaksi\" is not a number: it gives the number of categories, as in "
+       "KATEGORIAT=15"},
+      {"count left out", ";x\nK=\n",
+       "t.dat:2: the count line's \"\" is not a number: it gives the number of categories, as in "
+       "KATEGORIAT=15"},
+      {"a sign without digits", "K= -\n",
+       "t.dat:1: the count line's \" -\" is not a number: it gives the number of categories, as in "
+       "KATEGORIAT=15"},
+      {"a count in letters shown as glyphs", "K=\x1b[2J\n",
+       "t.dat:1: the count line's \"←[2J\" is not a number: it gives the number of categories, as in "
+       "KATEGORIAT=15"},
       {"negative count", "K=-3\n", "t.dat:1: the count line gives -3 categories; at least 1 is needed"},
       {"count line too long", "K=1" + std::string(251, ' ') + "\n",
        "t.dat:1: the count line is 254 characters long; at most 253 fit"},

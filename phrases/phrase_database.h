@@ -8,19 +8,17 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "phrases/file_bytes.h"
-#include "phrases/page_memory.h"
 
 namespace velmora {
 
 // Category 0 holds the templates of the chat levels 0-9, one line each.
 inline constexpr int kLevelTemplates = 10;
 
-// Where a phrase line stands in the database's text: half the size of a view, for files of millions
-// of lines (a data file fits in 32 bits).
+// Where a phrase line stands in the database's text: half the size of a view (a data file fits in
+// 32 bits).
 struct LineSpan {
   std::uint32_t offset = 0;
   std::uint32_t size = 0;
@@ -90,7 +88,7 @@ class PhraseDatabase {
   // lines and line_numbers hold the phrase lines of all categories: each category's spans point into
   // them, and the lines into text. Indexes the names.
   PhraseDatabase(ByteBlock text, std::int32_t category_count, std::vector<Category> in_file_order,
-                 LargeVector<LineSpan> lines, LargeVector<int> line_numbers);
+                 std::vector<LineSpan> lines, std::vector<int> line_numbers);
   PhraseDatabase(PhraseDatabase&&) = default;
 
   const std::int32_t count;  // from the count line
@@ -98,25 +96,27 @@ class PhraseDatabase {
 
  private:
   friend const Category* find_category(const PhraseDatabase& db, std::string_view name);
-
-  // Hashing and comparing names with the letter case of A-Z ignored.
-  struct FoldedNameHash {
-    std::size_t operator()(std::string_view name) const;
-  };
-  struct FoldedNameEqual {
-    bool operator()(std::string_view a, std::string_view b) const;
-  };
+  friend std::vector<int> first_of_names(const PhraseDatabase& db);
 
   ByteBlock text_;
   std::vector<Category> categories_;
-  LargeVector<LineSpan> lines_;
-  LargeVector<int> line_numbers_;
-  // Name -> the first category of that name, so that a lookup costs the same however many there are.
-  std::unordered_map<std::string_view, const Category*, FoldedNameHash, FoldedNameEqual> first_by_name_;
+  std::vector<LineSpan> lines_;
+  std::vector<int> line_numbers_;
+  // Each category under its name with the letters a-z made capitals, sorted by that and those of one
+  // name in file order: a lookup is a binary search, and finds the first of its name.
+  struct NameEntry {
+    std::string key;
+    const Category* category;
+  };
+  std::vector<NameEntry> by_name_;
 };
 
 // The first category whose name equals name, letter case ignored for A-Z only; nullptr if none.
 const Category* find_category(const PhraseDatabase& db, std::string_view name);
+
+// Per category in file order, the number of the first category of its name as find_category finds it:
+// its own, unless an earlier category of that name hides it.
+std::vector<int> first_of_names(const PhraseDatabase& db);
 
 // Line `level` of category 0: the template of that chat level.
 std::string_view level_template(const PhraseDatabase& db, int level);

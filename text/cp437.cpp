@@ -1,15 +1,7 @@
 #include "text/cp437.h"
 
-#include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
 #include <optional>
-#include <vector>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace velmora {
 namespace {
@@ -58,87 +50,11 @@ std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& i) {
   return c;
 }
 
-// How many bytes of a word read from memory come before its first one of 128 or more; `high` is the
-// word's bit 7 of every byte, not all clear.
-std::size_t ascii_bytes_before(std::uint64_t high) {
-  if constexpr (std::endian::native == std::endian::little)
-    return static_cast<std::size_t>(std::countr_zero(high) / 8);
-  return static_cast<std::size_t>(std::countl_zero(high) / 8);
-}
-
-// The offset of the first byte of 128 or more at or after i, or the size: eight bytes at a time, since
-// outside text is mostly ASCII.
-std::size_t skip_ascii(std::string_view text, std::size_t i) {
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + i, sizeof word);
-    if (const std::uint64_t high = word & kHighBits) return i + ascii_bytes_before(high);
-  }
-  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
-  return i;
-}
-
-// Whether lead and next are one two-byte character, the kind European text is full of.
-bool is_two_byte_character(unsigned char lead, unsigned char next) {
-  return lead >= 0xC2 && lead < 0xE0 && (next & 0xC0) == 0x80;
-}
-// Its value, an index into two_byte_table().
-std::size_t two_byte_value(unsigned char lead, unsigned char next) {
-  return static_cast<std::size_t>((lead & 0x1F) << 6 | (next & 0x3F));
-}
-
-// UTF-8 is converted a chunk of bytes at a time.
-constexpr std::size_t kChunk = 16;
-
-// Bit k set where byte k of the chunk is 128 or more.
-unsigned high_bytes(const char* chunk) {
-#ifdef __SSE2__
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk))));
-#else
-  unsigned bits = 0;
-  for (std::size_t k = 0; k < kChunk; ++k)
-    bits |= static_cast<unsigned>(static_cast<unsigned char>(chunk[k]) >> 7) << k;
-  return bits;
-#endif
-}
-
-// Far behind, a window of bytes at a time, its ASCII runs moved kStep bytes at a time.
-constexpr std::size_t kWindow = 64;
-constexpr std::size_t kStep = 32;
-
-// Bit k set where byte k of the kWindow bytes at window is 128 or more.
-std::uint64_t high_bytes_of_window(const char* window) {
-  std::uint64_t bits = 0;
-  for (std::size_t k = 0; k < kWindow; k += kChunk) bits |= std::uint64_t{high_bytes(window + k)} << k;
-  return bits;
-}
-
-// Moves the n bytes at from to to, at least kStep bytes before from, in steps of kStep bytes: up to
-// kStep - 1 bytes after those n are read, and written over with what follows them.
-void move_ascii(char* to, const char* from, std::size_t n) {
-  std::memcpy(to, from, kStep);
-  for (std::size_t k = kStep; k < n; k += kStep) std::memcpy(to + k, from + k, kStep);
-}
-
 // Bytes the console acts on instead of drawing them (bell, backspace, line feed, carriage return). Their
 // glyphs in outside text are drawn characters, so they must not become these bytes: a "◙" in a UTF-8
 // data file would split its line, a "♪" would send the cursor back to column 1.
 bool acts_on_screen(int byte) {
   return byte == 7 || byte == 8 || byte == 10 || byte == 13;
-}
-
-// The byte of each two-byte character, by its value.
-const std::array<char, 0x800>& two_byte_table() {
-  static const std::array<char, 0x800> table = [] {
-    std::array<char, 0x800> bytes{};
-    for (char32_t c = 0; c < bytes.size(); ++c) {
-      const int b = unicode_to_cp437(c);
-      bytes[c] = b < 0 ? '?' : static_cast<char>(b);
-    }
-    return bytes;
-  }();
-  return table;
 }
 
 }  // namespace
@@ -214,129 +130,45 @@ std::string cp437_glyph_utf8(std::uint8_t byte) {
 }
 
 OutsideText classify_outside_text(std::string_view text) {
-  // Eight bytes at a time while they hold ASCII and two-byte characters only, tested all at once: a
-  // byte of 128 or more has bit 7 set, a lead byte (110xxxxx) bit 6 too, a continuation (10xxxxxx)
-  // not, and each lead must be followed by a continuation and nothing else by one. A lead of a longer
-  // character, or anything wrong, sends the word the long way, one character at a time.
-  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-  constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7FULL;
-  constexpr std::uint64_t kLeadValueBits = 0x1E1E1E1E1E1E1E1EULL;  // all clear: C0 or C1, overlong
   bool non_ascii = false;
-  std::uint64_t carry = 0;  // 0x80: the word must start with a continuation
-  std::size_t i = 0;
-  const auto one_at_a_time = [&](std::size_t stop) {
-    for (std::size_t at = carry != 0 ? i - 1 : i; at < stop;) {
-      if (static_cast<unsigned char>(text[at]) < 0x80) {
-        ++at;
-      } else if (decode_utf8(text, at)) {
-        non_ascii = true;
-      } else {
-        return false;
-      }
-      i = at;
-    }
-    i = std::max(i, stop);
-    carry = 0;
-    return true;
-  };
-  for (; std::endian::native == std::endian::little && i + 8 <= text.size();) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + i, sizeof word);
-    const std::uint64_t high = word & kHigh;
-    const std::uint64_t bit6 = (word << 1) & kHigh;
-    const std::uint64_t bit5 = (word << 2) & kHigh;
-    const std::uint64_t lead = high & bit6 & ~bit5;
-    const std::uint64_t continuation = high & ~bit6;
-    const std::uint64_t lead_value = ((word & kLeadValueBits) + kLow) & kHigh;
-    if ((high & bit6 & bit5) == 0 && ((lead << 8) | carry) == continuation && (lead & ~lead_value) == 0) {
-      non_ascii = non_ascii || high != 0;
-      carry = lead >> 56;
-      i += 8;
-    } else if (!one_at_a_time(i + 8)) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+    } else if (decode_utf8(text, i)) {
+      non_ascii = true;
+    } else {
       return OutsideText::kCp437;
     }
   }
-  if (!one_at_a_time(text.size())) return OutsideText::kCp437;
   return non_ascii ? OutsideText::kUtf8 : OutsideText::kAscii;
 }
 
-Utf8InPlace utf8_to_cp437_in_place(char* text, std::size_t size) {
-  const std::array<char, 0x800>& two_byte = two_byte_table();
-  const std::string_view in(text, size);
-  std::size_t i = skip_ascii(in, 0);
-  std::size_t out = i;  // each character becomes one byte: what is written never overtakes what is read
-  // The character at i, converted and stored at out; false when the text is not UTF-8 from there.
-  const auto convert_character = [&] {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (i + 1 < size && is_two_byte_character(lead, static_cast<unsigned char>(text[i + 1]))) {
-      text[out++] = two_byte[two_byte_value(lead, static_cast<unsigned char>(text[i + 1]))];
-      i += 2;
-      return true;
+std::optional<std::size_t> utf8_to_cp437(std::string_view text, char* out) {
+  std::size_t size = 0;  // each character becomes one byte: what is written never overtakes what is read
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      out[size++] = text[i++];
+      continue;
     }
-    const std::optional<char32_t> c = decode_utf8(in, i);
-    if (!c) return false;
+    const std::optional<char32_t> c = decode_utf8(text, i);
+    if (!c) return std::nullopt;
     const int b = unicode_to_cp437(*c);
-    text[out++] = b < 0 ? '?' : static_cast<char>(b);
-    return true;
-  };
-  // Far enough behind, a window's characters are found through its bits alone and each ASCII run moves
-  // in steps of kStep bytes: no byte still to be read lies under a store.
-  const auto convert_window_far_behind = [&] {
-    std::size_t at = 0;  // the window's bytes before here are converted
-    for (std::uint64_t high = high_bytes_of_window(text + i); high != 0;) {
-      const auto p = static_cast<std::size_t>(std::countr_zero(high));
-      move_ascii(text + out, text + i + at, p - at);
-      out += p - at;
-      const auto lead = static_cast<unsigned char>(text[i + p]);
-      const auto next = static_cast<unsigned char>(text[i + p + 1]);
-      // A character cut by the window's end, or not of two bytes, is taken on its own.
-      if (p + 1 == kWindow || !is_two_byte_character(lead, next)) {
-        i += p;
-        return convert_character();
-      }
-      text[out++] = two_byte[two_byte_value(lead, next)];
-      at = p + 2;
-      high &= high - 1;  // the lead
-      high &= high - 1;  // and its continuation byte
-    }
-    move_ascii(text + out, text + i + at, kWindow - at);
-    out += kWindow - at;
-    i += kWindow;
-    return true;
-  };
-  // Close behind, a chunk's ASCII bytes up to its first character move, then the character.
-  const auto convert_chunk_close_behind = [&] {
-    char chunk[kChunk];
-    std::memcpy(chunk, text + i, kChunk);
-    const unsigned high = high_bytes(chunk);
-    const std::size_t ascii = high == 0 ? kChunk : static_cast<std::size_t>(std::countr_zero(high));
-    if (out < i) std::memcpy(text + out, chunk, ascii);
-    i += ascii;
-    out += ascii;
-    return high == 0 || convert_character();
-  };
-  while (i + kChunk <= size) {
-    const bool far_behind = out + kStep <= i && i + kWindow + kStep <= size;
-    if (!(far_behind ? convert_window_far_behind() : convert_chunk_close_behind()))
-      return {false, 0, out < i};
+    out[size++] = b < 0 ? '?' : static_cast<char>(b);
   }
-  while (i < size) {
-    if (static_cast<unsigned char>(text[i]) < 0x80)
-      text[out++] = text[i++];
-    else if (!convert_character())
-      return {false, 0, out < i};
-  }
-  return {true, out, false};
+  return size;
 }
 
 std::size_t outside_text_to_cp437_in_place(char* text, std::size_t size) {
-  if (classify_outside_text(std::string_view(text, size)) != OutsideText::kUtf8) return size;
-  return utf8_to_cp437_in_place(text, size).size;
+  const std::string_view in(text, size);
+  if (classify_outside_text(in) != OutsideText::kUtf8) return size;
+  return utf8_to_cp437(in, text).value_or(size);
 }
 
 std::string outside_text_to_cp437(std::string_view text) {
-  std::string out(text);
-  out.resize(outside_text_to_cp437_in_place(out.data(), out.size()));
+  std::string out(text.size(), '\0');
+  const std::optional<std::size_t> size = utf8_to_cp437(text, out.data());
+  if (!size) return std::string(text);
+  out.resize(*size);
   return out;
 }
 

@@ -33,15 +33,10 @@ std::string outside_text_to_cp437(std::string_view text);
 // The same in place: converts the size bytes at text and returns their new size, never larger.
 std::size_t outside_text_to_cp437_in_place(char* text, std::size_t size);
 
-// What a conversion from UTF-8 in place did: the new size of valid UTF-8; for bytes that are not,
-// whether it changed any before it found out.
-struct Utf8InPlace {
-  bool valid = true;
-  std::size_t size = 0;
-  bool changed = false;
-};
-// Converts the size bytes at text from UTF-8 in place, judging them as it goes.
-Utf8InPlace utf8_to_cp437_in_place(char* text, std::size_t size);
+// Converts UTF-8 text into out, which has room for as many bytes as text (and may be text itself), as
+// outside_text_to_cp437 does, judging it as it goes: the size written, or nothing when text is not
+// UTF-8 (out then holds a part of it, converted).
+std::optional<std::size_t> utf8_to_cp437(std::string_view text, char* out);
 
 // What outside text is: ASCII alone, UTF-8 that outside_text_to_cp437 converts, or code page 437 already.
 enum class OutsideText { kAscii, kUtf8, kCp437 };

@@ -41,6 +41,12 @@ char to_upper_cp437(char c) {
   return static_cast<char>(kUpper[static_cast<unsigned char>(c)]);
 }
 
+std::string to_upper_cp437(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = to_upper_cp437(c);
+  return upper;
+}
+
 bool starts_with_ignoring_cp437_case(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i)

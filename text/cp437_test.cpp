@@ -94,7 +94,7 @@ TEST(Cp437, OutsideTextAtEveryPlaceInAWord) {
   }
 }
 
-// What the conversion in place must give: the text a character at a time, or nothing when it is not UTF-8.
+// What the conversion must give: the text a character at a time, or nothing when it is not UTF-8.
 std::optional<std::string> utf8_a_character_at_a_time(const std::string& text) {
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
@@ -112,9 +112,9 @@ std::optional<std::string> utf8_a_character_at_a_time(const std::string& text) {
   return out;
 }
 
-// Long texts are converted a window at a time once the output lags far enough behind: characters and
-// faults at every place in a window, at every lag, and near the text's end must come out the same.
-TEST(Cp437, ConversionInPlaceOfLongTextsIsTheConversionOfEachCharacter) {
+// Long texts, characters and faults at every place and near the text's end: UTF-8 comes out as the
+// conversion of each character, anything else as it is.
+TEST(Cp437, ConversionOfLongTextsIsTheConversionOfEachCharacter) {
   const std::string pieces[] = {"a",        "kahvi ",       "\xc3\xa4",     "\xc3\xb6",         "\xc2\xa0",
                                 "\xce\xb1", "\xe2\x82\xac", "\xe2\x94\x80", "\xf0\x9f\x98\x80", "\n"};
   const std::string faults[] = {"\x84", "\xc3", "\xc0\xa4", "\xed\xa0\x80", "\xe2\x82", "\xff"};
@@ -132,14 +132,8 @@ TEST(Cp437, ConversionInPlaceOfLongTextsIsTheConversionOfEachCharacter) {
       text.insert(random.next() % (text.size() + 1), faults[random.next() % std::size(faults)]);
     SCOPED_TRACE(testing::PrintToString(text));
     const std::optional<std::string> want = utf8_a_character_at_a_time(text);
-    std::string converted = text;
-    const Utf8InPlace got = utf8_to_cp437_in_place(converted.data(), converted.size());
-    ASSERT_EQ(got.valid, want.has_value());
-    if (got.valid) {
-      EXPECT_EQ(converted.substr(0, got.size), *want);
-    } else if (!got.changed) {
-      EXPECT_EQ(converted, text);
-    }
+    ASSERT_EQ(classify_outside_text(text) != OutsideText::kCp437, want.has_value());
+    EXPECT_EQ(outside_text_to_cp437(text), want.value_or(text));
   }
 }
 

@@ -12,6 +12,8 @@ namespace velmora {
 // Decimal number: leading white space and one sign, digits up to the first non-digit, 0 without
 // digits, saturating at the signed 32-bit range.
 std::int32_t parse_decimal(std::string_view text);
+// Whether parse_decimal finds a digit in text: false for "kaksi", "" and "-".
+bool holds_decimal(std::string_view text);
 
 // A whole number from 0 to 2^64-1 written as digits alone (no sign, no space, no other character),
 // as a seed is given; nullopt for anything else.

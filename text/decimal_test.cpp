@@ -53,6 +53,15 @@ TEST(CountedLines, OneLineAndOtherCounts) {
   for (const auto& [n, want] : cases) EXPECT_EQ(counted_lines(n), want) << n;
 }
 
+// A number where parse_decimal finds digits, and not where it gives 0 for want of them.
+TEST(HoldsDecimal, DigitsAfterWhiteSpaceAndOneSign) {
+  const std::pair<const char*, bool> cases[] = {
+      {"3", true}, {"  +7x", true}, {"\t-0", true}, {"0", true},   {"12 3", true},
+      {"", false}, {"abc", false},  {"--5", false}, {" -", false}, {"x1", false},
+  };
+  for (const auto& [text, want] : cases) EXPECT_EQ(holds_decimal(text), want) << text;
+}
+
 TEST(RightAligned, PadsToTheWidthAndNeverCuts) {
   struct Case {
     std::int64_t n;
