@@ -362,6 +362,78 @@ void report_system_calls(const std::vector<std::map<std::string, long>>& counts,
               per_second_by_name(counts[1], seconds).c_str());
 }
 
+// Idle: the room alone, beside the poll loop, then the system calls of both.
+void measure_idle(const Child& child, double seconds) {
+  // The baseline runs beside the program, so both see the same machine at the same time.
+  const Child baseline = spawn({"/proc/self/exe", "poll-baseline"});
+  Usage program_start, baseline_start;
+  bool started = false;
+  const Clock::time_point begin = Clock::now();
+  const auto bursts = watch(child, seconds, [&](int) {
+    if (started || seconds_since(begin) < 1.0) return;  // after start-up
+    program_start = usage_of(child.pid);
+    baseline_start = usage_of(baseline.pid);
+    started = true;
+  });
+  const double interval = report_idle(bursts, seconds, child, usage_of(child.pid) - program_start,
+                                      usage_of(baseline.pid) - baseline_start);
+  if (strace_available()) {
+    // Traced apart from the figures above: ptrace stops slow both processes down.
+    const double traced = std::min(seconds - 1, 20.0);
+    const auto counts =
+        count_system_calls({child.pid, baseline.pid}, [&] { watch(child, traced, [](int) {}); });
+    report_system_calls(counts, traced, interval);
+  } else {
+    std::printf("system calls: not counted, strace is not on PATH\n");
+  }
+  kill(baseline.pid, SIGKILL);
+  waitpid(baseline.pid, nullptr, 0);
+}
+
+// Soak: random keys, pastes and sequences for `seconds`; the memory at 30 s and at the end.
+void soak(const Child& child, double seconds) {
+  std::mt19937 rng(12345);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const std::vector<std::string> sequences = {
+      "\x1b[A", "\x1b[B", "\x1bOA",   "\x1b[1;5C",    "\x1b[15~", "\x1bOP", "\x1b", "\x1b[200~",
+      "\x1b[",  "\x1bx",  "\xc3\xa4", "\xe2\x82\xac", "\xff\xfe", "\x7f",   "\b",   "\t"};
+  long sent = 0, lines = 0;
+  Clock::time_point next = Clock::now();
+  long rss_first = -1;
+  const Clock::time_point start = Clock::now();
+  watch(child, seconds, [&](int fd) {
+    if (Clock::now() < next) return;
+    next = Clock::now() + std::chrono::milliseconds(5 + pick(40));
+    if (rss_first < 0 && seconds_since(start) > 30) rss_first = status_kib(child.pid, "VmRSS:");
+    std::string keys;
+    switch (pick(10)) {
+      case 0:  // a paste of 2,000 characters
+        for (int i = 0; i < 2000; ++i) keys += static_cast<char>(32 + pick(95));
+        break;
+      case 1:
+      case 2:
+        keys = sequences[static_cast<std::size_t>(pick(static_cast<int>(sequences.size())))];
+        break;
+      case 3:  // Enter on a line that starts with a letter no quit word starts with
+        keys = "x\r";
+        ++lines;
+        break;
+      default:  // any byte but the signal keys (Ctrl-C, Ctrl-Z, Ctrl-\) and Enter
+        for (int i = 1 + pick(8); i > 0; --i) {
+          int b = pick(256);
+          if (b == 3 || b == 26 || b == 28 || b == 13) b = 'k';
+          keys += static_cast<char>(b);
+        }
+    }
+    sent += static_cast<long>(keys.size());
+    send(fd, keys);
+  });
+  const long rss_last = status_kib(child.pid, "VmRSS:");
+  std::printf("sent %ld bytes, %ld lines entered, in %.0f s\n", sent, lines, seconds);
+  std::printf("RSS after 30 s: %ld KiB, at the end: %ld KiB, peak %ld KiB\n", rss_first, rss_last,
+              status_kib(child.pid, "VmHWM:"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -379,73 +451,10 @@ int main(int argc, char** argv) {
   }
   const Child child = spawn({argv[3], "-nMittari Mies", "-aMITTARI", std::string("-f") + argv[4]});
 
-  if (mode == "idle") {
-    // The baseline runs beside the program, so both see the same machine at the same time.
-    const Child baseline = spawn({"/proc/self/exe", "poll-baseline"});
-    Usage program_start, baseline_start;
-    bool started = false;
-    const Clock::time_point begin = Clock::now();
-    const auto bursts = watch(child, seconds, [&](int) {
-      if (started || seconds_since(begin) < 1.0) return;  // after start-up
-      program_start = usage_of(child.pid);
-      baseline_start = usage_of(baseline.pid);
-      started = true;
-    });
-    const double interval = report_idle(bursts, seconds, child, usage_of(child.pid) - program_start,
-                                        usage_of(baseline.pid) - baseline_start);
-    if (strace_available()) {
-      // Traced apart from the figures above: ptrace stops slow both processes down.
-      const double traced = std::min(seconds - 1, 20.0);
-      const auto counts =
-          count_system_calls({child.pid, baseline.pid}, [&] { watch(child, traced, [](int) {}); });
-      report_system_calls(counts, traced, interval);
-    } else {
-      std::printf("system calls: not counted, strace is not on PATH\n");
-    }
-    kill(baseline.pid, SIGKILL);
-    waitpid(baseline.pid, nullptr, 0);
-  } else {
-    std::mt19937 rng(12345);
-    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    const std::vector<std::string> sequences = {
-        "\x1b[A", "\x1b[B", "\x1bOA",   "\x1b[1;5C",    "\x1b[15~", "\x1bOP", "\x1b", "\x1b[200~",
-        "\x1b[",  "\x1bx",  "\xc3\xa4", "\xe2\x82\xac", "\xff\xfe", "\x7f",   "\b",   "\t"};
-    long sent = 0, lines = 0;
-    Clock::time_point next = Clock::now();
-    long rss_first = -1;
-    const Clock::time_point start = Clock::now();
-    watch(child, seconds, [&](int fd) {
-      if (Clock::now() < next) return;
-      next = Clock::now() + std::chrono::milliseconds(5 + pick(40));
-      if (rss_first < 0 && seconds_since(start) > 30) rss_first = status_kib(child.pid, "VmRSS:");
-      std::string keys;
-      switch (pick(10)) {
-        case 0:  // a paste of 2,000 characters
-          for (int i = 0; i < 2000; ++i) keys += static_cast<char>(32 + pick(95));
-          break;
-        case 1:
-        case 2:
-          keys = sequences[static_cast<std::size_t>(pick(static_cast<int>(sequences.size())))];
-          break;
-        case 3:  // Enter on a line that starts with a letter no quit word starts with
-          keys = "x\r";
-          ++lines;
-          break;
-        default:  // any byte but the signal keys (Ctrl-C, Ctrl-Z, Ctrl-\) and Enter
-          for (int i = 1 + pick(8); i > 0; --i) {
-            int b = pick(256);
-            if (b == 3 || b == 26 || b == 28 || b == 13) b = 'k';
-            keys += static_cast<char>(b);
-          }
-      }
-      sent += static_cast<long>(keys.size());
-      send(fd, keys);
-    });
-    const long rss_last = status_kib(child.pid, "VmRSS:");
-    std::printf("sent %ld bytes, %ld lines entered, in %.0f s\n", sent, lines, seconds);
-    std::printf("RSS after 30 s: %ld KiB, at the end: %ld KiB, peak %ld KiB\n", rss_first, rss_last,
-                status_kib(child.pid, "VmHWM:"));
-  }
+  if (mode == "idle")
+    measure_idle(child, seconds);
+  else
+    soak(child, seconds);
   const int status = finish(child);
   std::printf("exit status after quit: %d\n", status);
   return status == 0 ? 0 : 1;
