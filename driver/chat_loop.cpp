@@ -5,6 +5,7 @@
 
 #include "console/colours.h"
 #include "driver/pass_pace.h"
+#include "driver/quiet_console.h"
 #include "driver/room_events.h"
 #include "room/input_line.h"
 #include "room/submit_line.h"
@@ -34,11 +35,14 @@ void change_level_offset(Chat& chat, RunState& state, int scan) {
 
 void handle_key(Chat& chat, RunState& state, int code) {
   switch (code) {
-    case kKeyEnter:
-      if (submit_line(chat.console, state.input_line, state.alias, state.current_tag) == SubmitResult::kQuit)
+    case kKeyEnter: {
+      // A bell in the line rang when it was typed; its echo does not ring again.
+      QuietConsole unringing(chat.console);
+      if (submit_line(unringing, state.input_line, state.alias, state.current_tag) == SubmitResult::kQuit)
         state.quit = true;
       state.input_line.clear();
       break;
+    }
     case kKeyBackspace:
       if (!state.input_line.empty()) state.input_line.pop_back();
       break;
@@ -49,7 +53,10 @@ void handle_key(Chat& chat, RunState& state, int code) {
       change_level_offset(chat, state, chat.console.read_key());
       break;
     default:
-      if (state.input_line.size() < kMaxInputLine) state.input_line += static_cast<char>(code);
+      if (state.input_line.size() < kMaxInputLine) {
+        state.input_line += static_cast<char>(code);
+        if (code == kBell) chat.console.put_char(kBell);  // rings once, as it is typed
+      }
       break;
   }
 }
@@ -57,15 +64,14 @@ void handle_key(Chat& chat, RunState& state, int code) {
 namespace {
 
 // Drawing the same input line again leaves the screen as it is, unless the line holds a byte that the
-// writing rules act on instead of drawing: a bell rings (unless the run is quiet), 8, 10 and 13 move.
+// writing rules move on instead of drawing: 8, 10 and 13. A bell is drawn without ringing.
 bool redraw_changes_nothing(const RunState& state) {
-  const auto moves_or_rings = [&](std::string_view text) {
+  const auto moves = [](std::string_view text) {
     for (char c : text)
-      if (c == 8 || c == 10 || c == 13 || (c == 7 && !state.quiet)) return true;
+      if (c == 8 || c == 10 || c == 13) return true;
     return false;
   };
-  return !moves_or_rings(state.alias) && !moves_or_rings(state.current_tag) &&
-         !moves_or_rings(state.input_line);
+  return !moves(state.alias) && !moves(state.current_tag) && !moves(state.input_line);
 }
 
 // A pass's pause, 16 or 32 ms at the room's pace: the last thing a pass draws.
@@ -109,7 +115,8 @@ int run_chat_loop(Chat& chat, RunState& state, const LoopControl& control) {
     --state.countdown;
     while (console.key_pending()) handle_key(chat, state, console.read_key());
     console.set_text_attr(kAttrLightCyan);
-    draw_input_line(console, chat.streams, kLocalUser, state.alias, state.current_tag, state.input_line);
+    QuietConsole unringing(console);  // a bell in the line rang when it was typed, not at each redraw
+    draw_input_line(unringing, chat.streams, kLocalUser, state.alias, state.current_tag, state.input_line);
     console.set_cursor_shape(kCursorNormal);
     int passes = 1;
     if (control.sleep_through_idle_passes) {

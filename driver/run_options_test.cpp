@@ -128,7 +128,7 @@ TEST(RunOptions, TheLogIsInItsCharset) {
 }
 
 TEST(RunOptions, QuietMakesNoSoundAndChangesNothingElse) {
-  // A bell typed into the line rings at every redraw until it is removed; whispers beep.
+  // A bell typed into the line rings once; whispers beep.
   const std::vector<Keys> keys = {{2000, "a\a"}, {4000, "\b\b"}, {30000, kQuit}};
   RecordedRun loud(keys), quiet(keys);
   loud.start(args_with({"--seed=5"}));
