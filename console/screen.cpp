@@ -81,6 +81,14 @@ void Screen::set_columns(int columns) {
   column_ = std::min(column_, wrap_column());
 }
 
+void Screen::bring_cursor_row_to_bottom() {
+  const int down = rows_ - row_;
+  if (down == 0) return;
+  std::move_backward(cells_.begin(), cells_.begin() + index(1, row_) + kColumns, cells_.end());
+  std::fill(cells_.begin(), cells_.begin() + index(1, down + 1), Cell{' ', static_cast<std::uint8_t>(attr_)});
+  row_ = rows_;
+}
+
 void Screen::resize(int rows) {
   rows = std::max(rows, 1);
   if (rows == rows_) return;

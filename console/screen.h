@@ -52,6 +52,9 @@ class Screen {
   void put(std::uint8_t byte);
   // Rows follow the display; the bottom rows are kept when the screen shrinks.
   void resize(int rows);
+  // Moves every row down so that the cursor's row is the bottom one: the rows below it go, blank
+  // rows come in at the top.
+  void bring_cursor_row_to_bottom();
   // Lines written from now on are laid out for this width; rows already written stay as they are.
   void set_columns(int columns);
 

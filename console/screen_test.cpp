@@ -104,6 +104,28 @@ TEST(Screen, ScrollBlanksNewBottomRowInCurrentAttribute) {
   EXPECT_EQ(screen.cell(1, 2).attr, 10);
 }
 
+// Every row's text without its trailing blanks.
+std::vector<std::string> trimmed_rows(const Screen& screen) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= screen.rows(); ++row) {
+    const std::string text = screen.row_text(row);
+    rows.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
+  }
+  return rows;
+}
+
+TEST(Screen, BringsTheCursorsRowToTheBottomWithTheRowsAboveIt) {
+  Screen screen(4, 7);
+  screen.write("yksi\r\nkaksi\r\nkol");
+  screen.bring_cursor_row_to_bottom();
+  EXPECT_EQ(screen.cursor_row(), 4);
+  EXPECT_EQ(screen.cursor_column(), 4);
+  EXPECT_EQ(trimmed_rows(screen), (std::vector<std::string>{"", "yksi", "kaksi", "kol"}));
+  EXPECT_TRUE(screen.scrolled_off().empty()) << "no row left the screen";
+  screen.bring_cursor_row_to_bottom();
+  EXPECT_EQ(trimmed_rows(screen), (std::vector<std::string>{"", "yksi", "kaksi", "kol"}));
+}
+
 TEST(Screen, KeepsTheRowsItScrollsOffUntilTheyAreTaken) {
   Screen screen(2, 7);
   screen.write("one\r\ntwo");

@@ -45,8 +45,12 @@ class Renderer {
   // The glyphs in the charset's codeset; options.utf8 is not looked at.
   Renderer(RenderOptions options, const Charset& charset);
 
-  // What the terminal shows is no longer known (resumed, resized): the next frame repaints it all.
+  // What the terminal shows is no longer known (resized): the next frame repaints it all.
   void invalidate();
+  // Someone else wrote on the terminal (the shell, while the program was stopped): the top `rows`
+  // rows are left to it, never erased or drawn again until they have scrolled away, and the next
+  // frame draws the rest where it stands.
+  void leave_rows(int rows);
   void set_columns(int columns);
   // Rows the terminal took back out of its scrollback (a taller window): the next frame draws them
   // on its top rows and scrolls them back in, before the screen's own scrolled rows.
@@ -60,13 +64,10 @@ class Renderer {
   // The bytes stay valid until the next frame.
   const std::string& frame(Screen& screen, bool cursor_shown, bool bell);
 
-  // The bytes that hand the terminal back: colours reset, the cursor on a clean row under what is
-  // shown, autowrap on, the cursor shown. Empty when nothing was ever sent.
+  // The bytes that hand the terminal back, at the end or for a stop: colours reset, the cursor on a
+  // clean row under what is shown, autowrap on, the cursor shown. Nothing is erased. Empty when
+  // nothing was ever sent.
   std::string exit_bytes() const;
-  // The bytes that hand the terminal over for a stop: every row erased where it stands (nothing goes
-  // into the scrollback, so the repaint after the resume leaves no copy there), then the exit bytes'
-  // resets with the cursor in the top row. Empty when nothing was ever sent.
-  std::string stop_bytes() const;
 
  private:
   // How a cell looks: a blank shows only its background, so blanks that differ in foreground or
@@ -98,6 +99,7 @@ class Renderer {
   bool untouched(const Screen& screen, bool cursor_shown, bool bell) const;
   void start(const Screen& screen);
   void push_shown_rows_up();
+  void give_back_taken_rows(const Screen& screen);
   void erase_rows();
   void draw_changed_rows(const Screen& screen, bool rows_in_place);
   void finish(const Screen& screen, bool cursor_shown, bool bell);
@@ -120,6 +122,7 @@ class Renderer {
   bool started_ = false;  // anything sent yet
   bool known_ = false;    // model_ is what the terminal shows
   int rows_ = 0;
+  int left_rows_ = 0;  // the top rows left to the terminal (see leave_rows); model_ does not hold them
   std::vector<Look> model_;
   std::array<Pen, 256> pens_;  // the pen of each attribute, worked out once
   std::vector<Screen::Row> scroll_in_first_;

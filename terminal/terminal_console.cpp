@@ -181,7 +181,12 @@ void TerminalConsole::follow_terminal_size() {
 
 void TerminalConsole::present() {
   if (restored_) return;
-  if (state_.take_resumed()) renderer_.invalidate();
+  if (state_.take_resumed()) {
+    // The stop left the transcript where it stood and the shell wrote under it: the chat goes on
+    // from the bottom row, under whatever the terminal shows, and draws none of it again.
+    screen_.bring_cursor_row_to_bottom();
+    renderer_.leave_rows(screen_.rows() - 1);
+  }
   // Stopped and continued in the background: nothing is drawn until the program is in front again.
   if (!state_.resume()) return;
   follow_terminal_size();
@@ -195,7 +200,6 @@ void TerminalConsole::present() {
     renderer_.invalidate();
   }
   state_.set_exit_bytes(renderer_.exit_bytes());
-  state_.set_stop_bytes(renderer_.stop_bytes());
 }
 
 void TerminalConsole::check_written() const {

@@ -22,4 +22,44 @@ bells=$(tr -cd '\a' <"$dir/bytes.out" | wc -c)
 keys BSpace q Enter
 check_after 0
 
+# 2. Ctrl-Z leaves the transcript where it stands, the shell's prompt under the input row; fg goes on
+# from there; kill %1 while stopped keeps the last screenful. No room line reaches the history twice.
+room_lines() { grep -E '^\( ?[0-9]+\) ' | grep -v '^(101)' || true; }
+start_shell "$dir"
+keys "$chat --seed=2" Enter
+wait_for "$input_row"
+wait_for '^\( ?[0-9]+\) ' 8
+shown=$(screen | room_lines)
+keys C-z
+wait_for 'Stopped'
+stopped=$(screen)
+while IFS= read -r row; do
+  grep -qxF -- "$row" <<<"$stopped" || fail "erased by the stop: $row"
+done <<<"$shown"
+grep -E -A1 "$input_row" <<<"$stopped" | tail -n 1 | grep -q '^$' || fail "no clean row under the input row"
+keys fg Enter
+wait_for '^(\$ )?fg$'
+lines_before=$(screen | room_lines | wc -l)
+deadline=$((SECONDS + 10))
+until (($(screen | room_lines | wc -l) > lines_before)) && screen | tail -n 1 | grep -qE "$input_row"; do
+  ((SECONDS < deadline)) || fail "the chat did not go on after fg"
+  sleep 0.2
+done
+keys C-z
+deadline=$((SECONDS + 5))
+until (($(tm capture-pane -p -S - -t "$sess" | grep -c 'Stopped') >= 2)); do
+  ((SECONDS < deadline)) || fail "not stopped again"
+  sleep 0.1
+done
+last=$(screen | room_lines)
+keys 'kill %1' Enter
+keys Enter
+wait_for 'Terminated'
+history=$(tm capture-pane -p -S - -t "$sess")
+while IFS= read -r row; do
+  grep -qxF -- "$row" <<<"$history" || fail "lost after kill %1: $row"
+done <<<"$last"
+twice=$(room_lines <<<"$history" | sort | uniq -d)
+[ -z "$twice" ] || fail "in the history twice: $twice"
+
 echo "passed"
