@@ -4,11 +4,13 @@
 #include <string_view>
 
 #include "console/colours.h"
+#include "console/layout.h"
 #include "driver/pass_pace.h"
 #include "driver/quiet_console.h"
 #include "driver/room_events.h"
 #include "room/input_line.h"
 #include "room/submit_line.h"
+#include "room/transcript.h"
 
 namespace velmora {
 namespace {
@@ -106,6 +108,7 @@ int run_chat_loop(Chat& chat, RunState& state, const LoopControl& control) {
   PassPace pace(state.speed);
   std::deque<int> pauses;  // drawn ahead for the coming passes
   long pass = 0;
+  bool narrow = console.columns() < kLeastLayoutColumns;  // the start said so already
   for (;;) {
     if (state.quit) return 0;
     if (state.countdown == 0) {
@@ -114,6 +117,14 @@ int run_chat_loop(Chat& chat, RunState& state, const LoopControl& control) {
     }
     --state.countdown;
     while (console.key_pending()) handle_key(chat, state, console.read_key());
+    if (const bool now_narrow = console.columns() < kLeastLayoutColumns; now_narrow != narrow) {
+      narrow = now_narrow;
+      if (narrow) {
+        console.set_text_attr(kAttrLightRed);
+        clear_row(console);
+        print_narrow_window_notice(console);
+      }
+    }
     console.set_text_attr(kAttrLightCyan);
     QuietConsole unringing(console);  // a bell in the line rang when it was typed, not at each redraw
     draw_input_line(unringing, chat.streams, kLocalUser, state.alias, state.current_tag, state.input_line);

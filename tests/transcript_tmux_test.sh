@@ -62,4 +62,20 @@ done <<<"$last"
 twice=$(room_lines <<<"$history" | sort | uniq -d)
 [ -z "$twice" ] || fail "in the history twice: $twice"
 
+# 3. The room says the window is too narrow each time it becomes so, once per narrowing, in rows
+# that fit it and start with no space.
+start_shell "$dir"
+tm resize-window -t "$sess" -x 50 -y 20
+run_line "$chat"
+wait_for "$input_row"
+notices() { tm capture-pane -p -S - -t "$sess" | grep -c '^Ikkuna on liian$' || true; }
+for width in 20 30 20 50 20; do  # narrower than 40 twice
+  tm resize-window -t "$sess" -x "$width" -y 20
+  sleep 0.5
+done
+[ "$(notices)" = 2 ] || fail "$(notices) notices for two narrowings"
+tm capture-pane -p -S - -t "$sess" | grep -q '^kapea: rivit$' || fail "the notice's rows do not start at their words"
+keys q Enter
+check_after 0
+
 echo "passed"
