@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <type_traits>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -63,8 +64,9 @@ void Renderer::invalidate() {
   cursor_shown_.reset();
 }
 
-void Renderer::leave_rows(int rows) {
+void Renderer::continue_from_cursor(int rows) {
   left_rows_ = std::max(rows, 0);
+  erase_from_cursor_ = started_;
   invalidate();
 }
 
@@ -357,6 +359,10 @@ const std::string& Renderer::frame(Screen& screen, bool cursor_shown, bool bell)
   if (!started_) {
     start(screen);
   } else if (!known_) {
+    if (std::exchange(erase_from_cursor_, false)) {
+      use_pen(Pen{});
+      out_ += "\r\x1b[J";
+    }
     give_back_taken_rows(screen);
     erase_rows();
   } else if (screen.cleared()) {

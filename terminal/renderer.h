@@ -11,6 +11,8 @@
 //                                 5 / 25 blink on / off
 //   ESC [ 2 J                     erase the screen, only at the start, under the shell's output that
 //                                 the line feeds before it pushed up; a repaint erases row by row
+//   ESC [ J                       erase from the cursor down, from column 1 of the row the terminal
+//                                 moved its cursor to (after a resume, or a resize that reflowed)
 //   ESC [ 2 K / ESC [ K           erase the row / to its end, ESC [ n X erase n cells (in the current
 //                                 background with bce, else the terminal's own, which is all the
 //                                 renderer then erases with)
@@ -37,6 +39,9 @@ struct RenderOptions {
   // Background colour erase: erases and scrolls fill with the current background. Without it they
   // leave the terminal's own background, so blanks of any other are written as spaces.
   bool bce = true;
+  // The terminal re-wraps the rows it keeps at a resize (see terminal/reflow.h), so after one they are
+  // its own: see continue_from_cursor.
+  bool reflows = false;
 };
 
 class Renderer {
@@ -47,10 +52,14 @@ class Renderer {
 
   // What the terminal shows is no longer known (resized): the next frame repaints it all.
   void invalidate();
-  // Someone else wrote on the terminal (the shell, while the program was stopped): the top `rows`
-  // rows are left to it, never erased or drawn again until they have scrolled away, and the next
-  // frame draws the rest where it stands.
-  void leave_rows(int rows);
+  // What the terminal shows above its cursor is its own now: the shell wrote there while the program
+  // was stopped, or a terminal that reflows re-wrapped the rows at a resize, pushing some into its
+  // scrollback and taking others back. The next frame erases from the start of the cursor's row down
+  // (the terminal moved its cursor with the rows), then draws from the screen's cursor row, which the
+  // caller has made the bottom one; the `rows` rows above are never erased or drawn again until they
+  // have scrolled away. So no row the terminal keeps is drawn a second time.
+  void continue_from_cursor(int rows);
+  bool reflows() const { return options_.reflows; }
   void set_columns(int columns);
   // Rows the terminal took back out of its scrollback (a taller window): the next frame draws them
   // on its top rows and scrolls them back in, before the screen's own scrolled rows.
@@ -122,7 +131,8 @@ class Renderer {
   bool started_ = false;  // anything sent yet
   bool known_ = false;    // model_ is what the terminal shows
   int rows_ = 0;
-  int left_rows_ = 0;  // the top rows left to the terminal (see leave_rows); model_ does not hold them
+  int left_rows_ = 0;  // the top rows left to the terminal (see continue_from_cursor), not in model_
+  bool erase_from_cursor_ = false;  // the next frame starts with an erase from the terminal's cursor
   std::vector<Look> model_;
   std::array<Pen, 256> pens_;  // the pen of each attribute, worked out once
   std::vector<Screen::Row> scroll_in_first_;

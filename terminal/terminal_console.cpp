@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "terminal/background_erase.h"
+#include "terminal/reflow.h"
 #include "terminal/speaker.h"
 #include "terminal/terminal_io.h"
 
@@ -100,6 +101,9 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(std::string& error) {
   options.colour = !set_and_not_empty("NO_COLOR");
   options.columns = size.columns;
   options.bce = has_background_colour_erase(term != nullptr ? term : "");
+  options.reflows =
+      terminal_reflows(term != nullptr ? term : "", set_and_not_empty("TMUX") || set_and_not_empty("STY"),
+                       set_and_not_empty("XTERM_VERSION"));
   std::unique_ptr<TerminalConsole> console(new TerminalConsole(fd, size.rows, options, charset));
   if (!console->state_.enter(fd, error)) return nullptr;
   console->speaker_ = speaker_available(fd);
@@ -158,6 +162,16 @@ void TerminalConsole::follow_terminal_size() {
   if (!resized && screen_.scrolls() == 0) return;
   const TerminalSize size = terminal_size(fd_.get());
   if (!resized && size.rows == screen_.rows() && size.columns == renderer_.columns()) return;
+  if (renderer_.reflows()) {
+    // The terminal keeps the rows, re-wrapped to its width, with its cursor on the same row: the chat
+    // goes on from there without drawing any of them again.
+    screen_.resize(size.rows);
+    screen_.set_columns(size.columns);
+    screen_.bring_cursor_row_to_bottom();
+    renderer_.set_columns(size.columns);
+    renderer_.continue_from_cursor(screen_.rows() - 1);
+    return;
+  }
   const int old_rows = screen_.rows();
   if (size.rows < old_rows) {
     std::vector<Screen::Row> before;
@@ -185,7 +199,7 @@ void TerminalConsole::present() {
     // The stop left the transcript where it stood and the shell wrote under it: the chat goes on
     // from the bottom row, under whatever the terminal shows, and draws none of it again.
     screen_.bring_cursor_row_to_bottom();
-    renderer_.leave_rows(screen_.rows() - 1);
+    renderer_.continue_from_cursor(screen_.rows() - 1);
   }
   // Stopped and continued in the background: nothing is drawn until the program is in front again.
   if (!state_.resume()) return;

@@ -78,4 +78,58 @@ tm capture-pane -p -S - -t "$sess" | grep -q '^kapea: rivit$' || fail "the notic
 keys q Enter
 check_after 0
 
+# 4. Resizes: a terminal that reflows re-wraps the rows it keeps, pushing some into its history and
+# taking others back; the chat draws none of them again. After 80 -> 70 -> 50 -> 90 -> 120 -> 80, a
+# stop and fg and a change of height, history and screen hold each loading line and room line once,
+# in tmux and in GNU screen inside it.
+kept_rows() { grep -aE '^Ladataan |^\( ?[0-9]+\) ' | grep -av '^(101)' || true; }
+expect_each_once() {
+  local twice
+  twice=$(kept_rows <"$1" | sort | uniq -d)
+  [ -z "$twice" ] || fail "$2 holds rows twice: $twice"
+  [ "$(kept_rows <"$1" | grep -c '^Ladataan')" -gt 20 ] || fail "$2 lost the loading lines"
+}
+drag() {
+  for width in 70 50 90 120 80; do
+    tm resize-window -t "$sess" -x "$width" -y 25
+    sleep 0.4
+  done
+}
+start_shell "$dir"
+keys "$chat --seed=3" Enter  # alone on its line: a stop would run the rest of a list at once
+wait_for "$input_row"
+wait_for '^\( ?[0-9]+\) ' 8
+drag
+keys C-z
+wait_for 'Stopped'
+keys fg Enter
+wait_for "$input_row\$"
+tm resize-window -t "$sess" -x 60 -y 18
+sleep 0.4
+tm resize-window -t "$sess" -x 80 -y 25
+sleep 0.4
+keys q Enter
+wait_for '^\$ ?$'
+run_line true
+check_after 0
+tm capture-pane -p -S - -t "$sess" >"$dir/tmux.txt"
+expect_each_once "$dir/tmux.txt" "tmux"
+
+type -P screen >/dev/null || fail "GNU screen is not installed: the package screen is needed"
+mkdir -m 700 "$dir/screens"
+start_shell "$dir"
+keys "SCREENDIR=$dir/screens screen -c /dev/null -h 1000 -S chat env TERM=screen $chat --seed=3" Enter
+wait_for "$input_row"
+wait_for '^\( ?[0-9]+\) ' 8
+drag
+# (screen alone is the function that captures the pane)
+SCREENDIR=$dir/screens command screen -S chat -X hardcopy -h "$dir/screen.txt"
+deadline=$((SECONDS + 5))
+until [ -s "$dir/screen.txt" ]; do
+  ((SECONDS < deadline)) || fail "GNU screen wrote no copy of its history"
+  sleep 0.1
+done
+keys q Enter
+expect_each_once "$dir/screen.txt" "GNU screen"
+
 echo "passed"
