@@ -19,7 +19,7 @@ void Screen::clear() {
   std::fill(cells_.begin(), cells_.end(), Cell{' ', static_cast<std::uint8_t>(attr_)});
   column_ = row_ = 1;
   scrolls_ = 0;
-  scrolled_off_.clear();
+  history_.clear();
   cleared_ = true;
 }
 
@@ -33,8 +33,8 @@ void Screen::line_feed() {
     ++row_;
     return;
   }
-  if (scrolled_off_.size() == kKeptScrolledRows) scrolled_off_.pop_front();
-  Row& gone = scrolled_off_.emplace_back();
+  if (history_.size() == kKeptRows) history_.pop_front();
+  Row& gone = history_.emplace_back();
   std::copy(cells_.begin(), cells_.begin() + kColumns, gone.begin());
   std::move(cells_.begin() + kColumns, cells_.end(), cells_.begin());
   std::fill(cells_.end() - kColumns, cells_.end(), Cell{' ', static_cast<std::uint8_t>(attr_)});
@@ -98,6 +98,12 @@ void Screen::resize(int rows) {
   // Keep the rows that end at the cursor's row, or the bottom ones, so the newest lines stay in view.
   const int last = std::max(row_, kept);
   const int first = last - kept + 1;
+  const auto before_scrolled = history_.end() - static_cast<std::ptrdiff_t>(scrolled_rows_kept());
+  std::vector<Row> dropped(static_cast<std::size_t>(first - 1));
+  for (int row = 1; row < first; ++row)
+    std::copy_n(cells_.begin() + index(1, row), kColumns, dropped[static_cast<std::size_t>(row - 1)].begin());
+  history_.insert(before_scrolled, dropped.begin(), dropped.end());
+  while (history_.size() > kKeptRows) history_.pop_front();
   std::copy(cells_.begin() + index(1, first), cells_.begin() + index(1, last) + kColumns, cells.begin());
   row_ = std::clamp(row_ - first + 1, 1, rows);
   rows_ = rows;

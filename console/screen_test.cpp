@@ -121,12 +121,20 @@ TEST(Screen, BringsTheCursorsRowToTheBottomWithTheRowsAboveIt) {
   EXPECT_EQ(screen.cursor_row(), 4);
   EXPECT_EQ(screen.cursor_column(), 4);
   EXPECT_EQ(trimmed_rows(screen), (std::vector<std::string>{"", "yksi", "kaksi", "kol"}));
-  EXPECT_TRUE(screen.scrolled_off().empty()) << "no row left the screen";
+  EXPECT_TRUE(screen.history().empty()) << "no row left the screen";
   screen.bring_cursor_row_to_bottom();
   EXPECT_EQ(trimmed_rows(screen), (std::vector<std::string>{"", "yksi", "kaksi", "kol"}));
 }
 
-TEST(Screen, KeepsTheRowsItScrollsOffUntilTheyAreTaken) {
+// The first two letters of each row of the history, oldest first.
+std::vector<std::string> history_heads(const Screen& screen) {
+  std::vector<std::string> heads;
+  for (const Screen::Row& row : screen.history())
+    heads.push_back(std::string(1, static_cast<char>(row[0].ch)) + static_cast<char>(row[1].ch));
+  return heads;
+}
+
+TEST(Screen, KeepsTheRowsThatLeaveItsTopInOneHistory) {
   Screen screen(2, 7);
   screen.write("one\r\ntwo");
   screen.move_cursor(1, 1);
@@ -134,19 +142,28 @@ TEST(Screen, KeepsTheRowsItScrollsOffUntilTheyAreTaken) {
   screen.write("O");  // changed before it goes: kept as it was when it went
   screen.move_cursor(1, 2);
   screen.write("\r\nthree\r\nfour\r\n");
-  std::vector<std::string> gone;
-  for (const Screen::Row& row : screen.scrolled_off())
-    gone.push_back(std::string(1, static_cast<char>(row[0].ch)) + static_cast<char>(row[1].ch));
-  EXPECT_EQ(gone, (std::vector<std::string>{"On", "tw", "th"}));
-  EXPECT_EQ(screen.scrolled_off().front()[0].attr, 12);
+  EXPECT_EQ(history_heads(screen), (std::vector<std::string>{"On", "tw", "th"}));
+  EXPECT_EQ(screen.history().front()[0].attr, 12);
+  EXPECT_EQ(screen.scrolled_rows_kept(), 3u);
   screen.reset_counts();
-  EXPECT_TRUE(screen.scrolled_off().empty());
+  EXPECT_EQ(screen.history().size(), 3u) << "taking the counts keeps the history";
+  EXPECT_EQ(screen.scrolled_rows_kept(), 0u);
 
-  screen.write(std::string(Screen::kKeptScrolledRows + 5, '\n'));
-  EXPECT_EQ(screen.scrolled_off().size(), Screen::kKeptScrolledRows);  // the newest ones
-  EXPECT_EQ(screen.scrolls(), static_cast<int>(Screen::kKeptScrolledRows) + 5);
+  // A lower window drops its top rows into the history, before the rows scrolled off since.
+  Screen lower(3, 7);
+  lower.write("a1\r\nb2\r\nc3\r\nd4\r\ne5");
+  lower.reset_counts();
+  lower.write("\r\nf6");
+  lower.resize(1);
+  EXPECT_EQ(history_heads(lower), (std::vector<std::string>{"a1", "b2", "d4", "e5", "c3"}));
+  EXPECT_EQ(lower.scrolled_rows_kept(), 1u);
+
+  screen.write(std::string(Screen::kKeptRows + 5, '\n'));
+  EXPECT_EQ(screen.history().size(), Screen::kKeptRows);  // the newest ones
+  EXPECT_EQ(screen.scrolls(), static_cast<int>(Screen::kKeptRows) + 5);
+  EXPECT_EQ(screen.scrolled_rows_kept(), Screen::kKeptRows);
   screen.clear();
-  EXPECT_TRUE(screen.scrolled_off().empty());
+  EXPECT_TRUE(screen.history().empty());
 }
 
 TEST(Screen, ClearUsesCurrentAttributeAndHomesCursor) {

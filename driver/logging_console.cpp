@@ -18,7 +18,7 @@ void LoggingConsole::note_rows_left(int rows_down_before) {
       continue;
     }
     // Above the top: scrolled off during this write.
-    const auto& gone = screen.scrolled_off();
+    const auto& gone = screen.history();
     const auto back = static_cast<std::ptrdiff_t>(gone.size()) - 1 + row;
     if (back < 0) continue;
     std::string text;

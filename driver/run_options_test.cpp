@@ -53,7 +53,7 @@ TEST(RunOptions, TheSameSeedGivesTheSameRoomAndOthersDiffer) {
 // The rows the cursor has left, oldest first: those scrolled off the top, then those above the cursor.
 std::vector<std::string> rows_left(const Screen& screen, const Charset& charset) {
   std::vector<std::string> rows;
-  for (const Screen::Row& row : screen.scrolled_off()) {
+  for (const Screen::Row& row : screen.history()) {
     std::string bytes;
     for (const Cell& cell : row) bytes += static_cast<char>(cell.ch);
     rows.push_back(row_text(bytes, charset));

@@ -190,11 +190,10 @@ void Renderer::scroll_through(const Screen& screen) {
   // Each row that scrolled off is drawn on the terminal's row where it stood (or, for rows written and
   // scrolled off since the last frame, on the rows freed by the previous line feeds) before the line
   // feeds push it into the scrollback: the scrollback gets every row, in order, as it was.
-  const std::deque<Screen::Row>& gone = screen.scrolled_off();
-  const std::size_t first = scroll_in_first_.size(), total = first + gone.size();
-  const auto row_cells = [&](std::size_t i) {
-    return i < first ? scroll_in_first_[i].data() : gone[i - first].data();
-  };
+  const std::deque<Screen::Row>& history = screen.history();
+  const std::size_t gone = screen.scrolled_rows_kept();
+  const std::size_t total = std::min(scroll_in_first_, history.size() - gone) + gone;
+  const auto row_cells = [&](std::size_t i) { return history[history.size() - total + i].data(); };
   for (std::size_t next = 0; next < total;) {
     const int chunk = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(rows_), total - next));
     for (int row = left_rows_ + 1; row <= chunk; ++row)
@@ -202,7 +201,7 @@ void Renderer::scroll_through(const Screen& screen) {
     scroll(screen, chunk);
     next += static_cast<std::size_t>(chunk);
   }
-  scroll_in_first_.clear();
+  scroll_in_first_ = 0;
 }
 
 void Renderer::draw_cell(const Cell* cells, int column, int row) {
@@ -306,12 +305,12 @@ void Renderer::erase_rows() {
 // Over rows left to the terminal, the rows it took back out of its scrollback are its own too: they
 // go back unchanged, before anything is erased, so that the rows left to it stand where they stood.
 void Renderer::give_back_taken_rows(const Screen& screen) {
-  if (left_rows_ == 0 || scroll_in_first_.empty()) return;
+  if (left_rows_ == 0 || scroll_in_first_ == 0) return;
   const int count =
-      static_cast<int>(std::min<std::size_t>(scroll_in_first_.size(), static_cast<std::size_t>(rows_)));
+      static_cast<int>(std::min<std::size_t>(scroll_in_first_, static_cast<std::size_t>(rows_)));
   left_rows_ += count;
   scroll(screen, count);
-  scroll_in_first_.clear();
+  scroll_in_first_ = 0;
 }
 
 void Renderer::draw_changed_rows(const Screen& screen, bool rows_in_place) {

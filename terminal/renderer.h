@@ -61,9 +61,10 @@ class Renderer {
   void continue_from_cursor(int rows);
   bool reflows() const { return options_.reflows; }
   void set_columns(int columns);
-  // Rows the terminal took back out of its scrollback (a taller window): the next frame draws them
-  // on its top rows and scrolls them back in, before the screen's own scrolled rows.
-  void scroll_in_first(std::vector<Screen::Row> rows) { scroll_in_first_ = std::move(rows); }
+  // The terminal took back out of its scrollback (a taller window) the newest `rows` rows of the
+  // screen's history that were sent: the next frame draws them on its top rows and scrolls them back
+  // in, before the screen's own scrolled rows.
+  void scroll_in_first(std::size_t rows) { scroll_in_first_ = rows; }
   int columns() const { return options_.columns; }
 
   // The bytes that make the terminal show `screen`, with the cursor shown or hidden and a bell when
@@ -135,7 +136,7 @@ class Renderer {
   bool erase_from_cursor_ = false;  // the next frame starts with an erase from the terminal's cursor
   std::vector<Look> model_;
   std::array<Pen, 256> pens_;  // the pen of each attribute, worked out once
-  std::vector<Screen::Row> scroll_in_first_;
+  std::size_t scroll_in_first_ = 0;
   std::vector<Cell> framed_cells_;  // the screen's cells at the last frame: unchanged rows are passed over
   std::optional<Pen> pen_;
   bool cursor_known_ = false;

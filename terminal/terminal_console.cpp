@@ -13,7 +13,6 @@
 #include <stdexcept>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "terminal/background_erase.h"
 #include "terminal/reflow.h"
@@ -135,22 +134,6 @@ void TerminalConsole::restore() {
   pthread_sigmask(SIG_SETMASK, &open_mask_, nullptr);
 }
 
-Screen::Row TerminalConsole::screen_row(int row) const {
-  Screen::Row cells;
-  std::copy_n(&screen_.cell(1, row), Screen::kColumns, cells.begin());
-  return cells;
-}
-
-void TerminalConsole::remember_scrolled_off() {
-  if (screen_.cleared()) in_scrollback_.clear();  // the rows the clear pushed up are not known here
-  for (const Screen::Row& row : screen_.scrolled_off()) remember_in_scrollback(row);
-}
-
-void TerminalConsole::remember_in_scrollback(const Screen::Row& row) {
-  if (in_scrollback_.size() == kRowsRemembered) in_scrollback_.pop_front();
-  in_scrollback_.push_back(row);
-}
-
 // Terminals with a scrollback keep the newest rows where they are when the window changes height:
 // a lower window pushes the top rows into the scrollback, as the screen drops them; a taller one
 // takes the newest rows back out of it, which the next frame then scrolls back in before it draws
@@ -162,35 +145,24 @@ void TerminalConsole::follow_terminal_size() {
   if (!resized && screen_.scrolls() == 0) return;
   const TerminalSize size = terminal_size(fd_.get());
   if (!resized && size.rows == screen_.rows() && size.columns == renderer_.columns()) return;
+  // The newest rows the terminal took back, of those the screen's history holds that it was sent.
+  std::size_t taken_back = 0;
+  if (size.rows > screen_.rows() && !renderer_.reflows()) {
+    const std::size_t sent = screen_.history().size() - screen_.scrolled_rows_kept();
+    taken_back = std::min(static_cast<std::size_t>(size.rows - screen_.rows()), sent);
+  }
+  screen_.resize(size.rows);
+  screen_.set_columns(size.columns);
+  renderer_.set_columns(size.columns);
   if (renderer_.reflows()) {
     // The terminal keeps the rows, re-wrapped to its width, with its cursor on the same row: the chat
     // goes on from there without drawing any of them again.
-    screen_.resize(size.rows);
-    screen_.set_columns(size.columns);
     screen_.bring_cursor_row_to_bottom();
-    renderer_.set_columns(size.columns);
     renderer_.continue_from_cursor(screen_.rows() - 1);
-    return;
+  } else {
+    renderer_.scroll_in_first(taken_back);
+    renderer_.invalidate();
   }
-  const int old_rows = screen_.rows();
-  if (size.rows < old_rows) {
-    std::vector<Screen::Row> before;
-    for (int row = 1; row <= old_rows; ++row) before.push_back(screen_row(row));
-    const int old_cursor_row = screen_.cursor_row();
-    screen_.resize(size.rows);
-    const int dropped_above = old_cursor_row - screen_.cursor_row();
-    for (int row = 0; row < dropped_above; ++row)
-      remember_in_scrollback(before[static_cast<std::size_t>(row)]);
-  } else if (size.rows > old_rows) {
-    const auto taken_back = static_cast<std::ptrdiff_t>(
-        std::min(static_cast<std::size_t>(size.rows - old_rows), in_scrollback_.size()));
-    renderer_.scroll_in_first(
-        std::vector<Screen::Row>(in_scrollback_.end() - taken_back, in_scrollback_.end()));
-    screen_.resize(size.rows);
-  }
-  screen_.set_columns(size.columns);
-  renderer_.set_columns(size.columns);
-  renderer_.invalidate();
 }
 
 void TerminalConsole::present() {
@@ -204,7 +176,6 @@ void TerminalConsole::present() {
   // Stopped and continued in the background: nothing is drawn until the program is in front again.
   if (!state_.resume()) return;
   follow_terminal_size();
-  remember_scrolled_off();
   const std::string& bytes = renderer_.frame(screen_, cursor_shape_ != kCursorHidden, bell_);
   bell_ = false;
   if (bytes.empty()) return;

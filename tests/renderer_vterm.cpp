@@ -279,7 +279,9 @@ void run_sequences(const Size size, int sequences, const RenderOptions& base) {
     for (int step = 0; step < 30; ++step) {
       ops.apply(screen, cursor_shown);
       if (ops.below(4) != 0) continue;
-      const std::deque<Screen::Row> gone = screen.scrolled_off();
+      const std::deque<Screen::Row>& history = screen.history();
+      const std::vector<Screen::Row> gone(
+          history.end() - static_cast<std::ptrdiff_t>(screen.scrolled_rows_kept()), history.end());
       const bool cleared = screen.cleared();
       const int bells_before = term.bells();
       term.pushed().clear();
