@@ -16,6 +16,7 @@ std::string Screen::row_text(int row) const {
 }
 
 void Screen::clear() {
+  finish_rows();
   std::fill(cells_.begin(), cells_.end(), Cell{' ', static_cast<std::uint8_t>(attr_)});
   column_ = row_ = 1;
   scrolls_ = 0;
@@ -24,8 +25,36 @@ void Screen::clear() {
 }
 
 void Screen::move_cursor(int column, int row) {
+  const int before = row_;
   column_ = std::clamp(column, 1, wrap_column());
   row_ = std::clamp(row, 1, rows_);
+  // Back up into rows just left: they are not finished yet.
+  const auto up = static_cast<std::size_t>(std::max(before - row_, 0));
+  rows_left_.resize(rows_left_.size() - std::min(rows_left_.size(), up));
+}
+
+void Screen::finish_rows() {
+  if (row_listener_)
+    for (const std::string& row : rows_left_) row_listener_(row);
+  rows_left_.clear();
+}
+
+void Screen::note_rows_left(std::int64_t rows_down_before) {
+  if (!row_listener_) return;
+  const auto left =
+      static_cast<int>(std::min<std::int64_t>(rows_down() - rows_down_before, kKeptRows + rows_));
+  for (int row = row_ - left; row < row_; ++row) {
+    if (row >= 1) {
+      rows_left_.push_back(row_text(row));
+      continue;
+    }
+    // Above the top: scrolled off during this write.
+    const auto back = static_cast<std::ptrdiff_t>(history_.size()) - 1 + row;
+    if (back < 0) continue;
+    const Row& gone = history_[static_cast<std::size_t>(back)];
+    std::string& text = rows_left_.emplace_back();
+    for (const Cell& cell : gone) text += static_cast<char>(cell.ch);
+  }
 }
 
 void Screen::line_feed() {
@@ -39,9 +68,17 @@ void Screen::line_feed() {
   std::move(cells_.begin() + kColumns, cells_.end(), cells_.begin());
   std::fill(cells_.end() - kColumns, cells_.end(), Cell{' ', static_cast<std::uint8_t>(attr_)});
   ++scrolls_;
+  ++all_scrolls_;
 }
 
 void Screen::put(std::uint8_t byte) {
+  finish_rows();
+  const std::int64_t before = rows_down();
+  apply(byte);
+  note_rows_left(before);
+}
+
+void Screen::apply(std::uint8_t byte) {
   switch (byte) {
     case 13:
       column_ = 1;
@@ -73,7 +110,10 @@ void Screen::put(std::uint8_t byte) {
 }
 
 void Screen::write(std::string_view bytes) {
-  for (char c : bytes) put(static_cast<std::uint8_t>(c));
+  finish_rows();
+  const std::int64_t before = rows_down();
+  for (char c : bytes) apply(static_cast<std::uint8_t>(c));
+  note_rows_left(before);
 }
 
 void Screen::set_columns(int columns) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,15 @@ class Screen {
   // Moves every row down so that the cursor's row is the bottom one: the rows below it go, blank
   // rows come in at the top.
   void bring_cursor_row_to_bottom();
+
+  // A row is finished once the cursor has left it downwards (by a line end, by writing past the wrap
+  // column, by the scroll at the bottom row) and does not come straight back up into it, as a row is
+  // blanked by writing it full and moving back. Each finished row goes to `listener` (none: nowhere)
+  // as it stood at the end of the write that left it, at the next write or clear, or at finish_rows.
+  using RowListener = std::function<void(std::string_view row)>;
+  void report_finished_rows(RowListener listener) { row_listener_ = std::move(listener); }
+  // Hands on the rows left so far: the console calls it where time passes, and at the end.
+  void finish_rows();
   // Lines written from now on are laid out for this width; rows already written stay as they are.
   void set_columns(int columns);
 
@@ -77,6 +87,10 @@ class Screen {
  private:
   int index(int column, int row) const { return (row - 1) * kColumns + (column - 1); }
   void line_feed();
+  void apply(std::uint8_t byte);
+  // The cursor's row counted from the first row ever shown.
+  std::int64_t rows_down() const { return all_scrolls_ + row_; }
+  void note_rows_left(std::int64_t rows_down_before);
 
   int rows_;
   int columns_ = kColumns;
@@ -84,10 +98,13 @@ class Screen {
   int column_ = 1;
   int row_ = 1;
   std::vector<Cell> cells_;
-  std::int64_t scrolls_ = 0;  // 64 bits: a console that never presents counts for as long as it runs
+  std::int64_t scrolls_ = 0;      // 64 bits: a console that never presents counts for as long as it runs
+  std::int64_t all_scrolls_ = 0;  // never reset
   std::deque<Row> history_;
   std::int64_t rings_ = 0;
   bool cleared_ = false;
+  RowListener row_listener_;
+  std::vector<std::string> rows_left_;  // oldest first, the rows directly above the cursor's row
 };
 
 }  // namespace velmora

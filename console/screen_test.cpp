@@ -246,5 +246,47 @@ TEST(Screen, ResizeKeepsTheRowsUpToTheCursor) {
   }
 }
 
+// Each operation on a screen of three rows, one letter per kind: w writes its text, u moves the
+// cursor up a row, f is a pause (finish_rows), c clears.
+TEST(Screen, ReportsEachRowOnceItIsFinished) {
+  struct Step {
+    char kind;
+    std::string text;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<std::string> want;  // trimmed
+  };
+  const Case cases[] = {
+      {"a line end finishes its row at the next write", {{'w', "yksi\r\n"}, {'w', "kaksi"}}, {"yksi"}},
+      {"only at the next write or pause", {{'w', "yksi\r\n"}}, {}},
+      {"a pause finishes it", {{'w', "yksi\r\n"}, {'f', ""}}, {"yksi"}},
+      {"as it stood at the end of the write that left it",
+       {{'w', "yksi\r\nkaksi"}, {'w', "\r\n"}, {'f', ""}},
+       {"yksi", "kaksi"}},
+      {"a row written full and moved back into is not finished",
+       {{'w', std::string(80, ' ')}, {'u', ""}, {'w', "kolme\r\n"}, {'f', ""}},
+       {"kolme"}},
+      {"rows scrolled off during one write",
+       {{'w', "1\r\n2\r\n3\r\n4\r\n5\r\n"}, {'f', ""}},
+       {"1", "2", "3", "4", "5"}},
+      {"a clear finishes the rows first", {{'w', "yksi\r\n"}, {'c', ""}, {'f', ""}}, {"yksi"}},
+  };
+  for (const Case& c : cases) {
+    Screen screen(3, 7);
+    std::vector<std::string> got;
+    screen.report_finished_rows(
+        [&](std::string_view row) { got.emplace_back(row.substr(0, row.find_last_not_of(' ') + 1)); });
+    for (const Step& step : c.steps) {
+      if (step.kind == 'w') screen.write(step.text);
+      if (step.kind == 'u') screen.move_cursor(1, screen.cursor_row() - 1);
+      if (step.kind == 'f') screen.finish_rows();
+      if (step.kind == 'c') screen.clear();
+    }
+    EXPECT_EQ(got, c.want) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -8,7 +8,6 @@
 #include "driver/chat_loop.h"
 #include "driver/command_line.h"
 #include "driver/data_file.h"
-#include "driver/logging_console.h"
 #include "driver/quiet_console.h"
 #include "phrases/loader.h"
 #include "room/input_line.h"
@@ -75,17 +74,38 @@ std::variant<PreparedRun, EarlyEnd> prepare_run(const std::vector<std::string>& 
   return run;
 }
 
+namespace {
+
+// --log: each screen row goes to the log once it is finished, the last ones when the run ends.
+class RowsToLog {
+ public:
+  RowsToLog(ScreenConsole& console, TranscriptLog& log) : console_(console) {
+    console.report_finished_rows([&log](std::string_view row) { log.write_row(row); });
+  }
+  ~RowsToLog() {
+    console_.finish_rows();
+    console_.report_finished_rows({});
+  }
+  RowsToLog(const RowsToLog&) = delete;
+  RowsToLog& operator=(const RowsToLog&) = delete;
+
+ private:
+  ScreenConsole& console_;
+};
+
+}  // namespace
+
 RunResult run_prepared(PreparedRun& run, ScreenConsole& console, const StreamSetup& setup, Random& random,
                        const std::string& program_dir, const LoopControl& control) {
-  std::optional<LoggingConsole> logging;
+  std::optional<RowsToLog> logging;
   if (run.log) logging.emplace(console, *run.log);
-  Console& logged = logging ? static_cast<Console&>(*logging) : console;
   std::optional<QuietConsole> quiet;
-  if (run.state.quiet) quiet.emplace(logged);
-  Console& shown = quiet ? static_cast<Console&>(*quiet) : logged;
+  if (run.state.quiet) quiet.emplace(console);
+  Console& shown = quiet ? static_cast<Console&>(*quiet) : console;
 
   StandardStreams streams(shown, setup.console_out, setup.console_in, setup.in, setup.out, setup.charset);
   RunResult result = run_chat(run, shown, streams, random, program_dir, control);
+  logging.reset();  // the last rows are written before the log's error is looked at
   if (result.error.empty() && run.log && !run.log->error().empty())
     result = {1, "velmora: " + run.log->error()};
   return result;

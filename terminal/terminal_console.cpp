@@ -166,6 +166,7 @@ void TerminalConsole::follow_terminal_size() {
 }
 
 void TerminalConsole::present() {
+  screen_.finish_rows();
   if (restored_) return;
   if (state_.take_resumed()) {
     // The stop left the transcript where it stood and the shell wrote under it: the chat goes on
@@ -218,6 +219,7 @@ void TerminalConsole::read_waiting_input() {
 }
 
 bool TerminalConsole::key_pending() {
+  screen_.finish_rows();
   // An idle chat asks after every wait; a read there would only find what poll said is not there.
   if (std::exchange(nothing_arrived_, false))
     keys_.quiet(monotonic_ms());
@@ -227,6 +229,7 @@ bool TerminalConsole::key_pending() {
 }
 
 int TerminalConsole::read_key() {
+  screen_.finish_rows();
   for (;;) {
     read_waiting_input();
     if (keys_.has_key()) return keys_.take_key();
