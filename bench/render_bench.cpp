@@ -73,7 +73,7 @@ const std::string kLine = "( 17) Liisa    : no nyt on kyll\x84 hyv\x84 meininki 
 
 // Bytes of the presents the chat makes, on a terminal with or without background colour erase.
 struct Bytes {
-  std::size_t idle, typed, with_scroll, input_again, whole_pass, repaint, after_clear;
+  std::size_t idle, typed, with_scroll, input_again, whole_pass, repaint, resumed, after_clear;
 };
 
 Bytes bytes_of(const velmora::RenderOptions& options) {
@@ -93,6 +93,9 @@ Bytes bytes_of(const velmora::RenderOptions& options) {
   b.whole_pass = whole.pass();
   whole.renderer.invalidate();
   b.repaint = whole.pass();
+  whole.screen.bring_cursor_row_to_bottom();
+  whole.renderer.continue_from_cursor(whole.screen.rows() - 1);
+  b.resumed = whole.pass();
   whole.screen.set_attr(10);
   whole.screen.clear();
   b.after_clear = whole.pass();
@@ -131,7 +134,8 @@ int main() {
       bce.with_scroll, spaces.with_scroll, line_utf8, goal, bce.with_scroll <= goal ? "met" : "MISSED");
   std::printf("  then the input line drawn again   %8zu   %8zu\n", bce.input_again, spaces.input_again);
   std::printf("  the whole pass in one present     %8zu   %8zu\n", bce.whole_pass, spaces.whole_pass);
-  std::printf("repaint after a resume              %8zu   %8zu\n", bce.repaint, spaces.repaint);
+  std::printf("repaint in place (xterm resized)    %8zu   %8zu\n", bce.repaint, spaces.repaint);
+  std::printf("going on after a resume or reflow   %8zu   %8zu\n", bce.resumed, spaces.resumed);
   std::printf("clear in a coloured background      %8zu   %8zu\n", bce.after_clear, spaces.after_clear);
   std::printf("(the line is %zu characters, %zu bytes of UTF-8)\n", kLine.size(), line_utf8);
   return idle_bytes == 0 && bce.idle == 0 && spaces.idle == 0 ? 0 : 1;

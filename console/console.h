@@ -9,6 +9,7 @@ namespace velmora {
 
 // Key codes of read_key.
 inline constexpr int kKeyExtended = 0;  // followed at once by a scan code
+inline constexpr char kBell = 7;        // Ctrl-G typed; written, it rings
 inline constexpr int kKeyBackspace = 8;
 inline constexpr int kKeyTab = 9;
 inline constexpr int kKeyEnter = 13;

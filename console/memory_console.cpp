@@ -15,6 +15,7 @@ void MemoryConsole::add_keys(std::int64_t at_ms, std::string_view text) {
 }
 
 void MemoryConsole::pause_ms(int ms) {
+  screen_.finish_rows();
   now_ms_ += ms;
   if (now_ms_ > time_limit_ms_) throw TimeLimitPassed();
 }
@@ -25,6 +26,7 @@ void MemoryConsole::speaker_tone(int freq) {
 }
 
 int MemoryConsole::wait_ms(int ms) {
+  screen_.finish_rows();
   ms = std::max(ms, 0);
   const auto waited =
       keys_.empty() ? ms : static_cast<int>(std::clamp<std::int64_t>(keys_.front().at_ms - now_ms_, 0, ms));
@@ -33,10 +35,12 @@ int MemoryConsole::wait_ms(int ms) {
 }
 
 bool MemoryConsole::key_pending() {
+  screen_.finish_rows();
   return !keys_.empty() && keys_.front().at_ms <= now_ms_;
 }
 
 int MemoryConsole::read_key() {
+  screen_.finish_rows();
   if (keys_.empty()) throw NoMoreKeys();
   now_ms_ = std::max(now_ms_, keys_.front().at_ms);
   const int code = keys_.front().code;

@@ -3,11 +3,6 @@
 #include <string>
 
 namespace velmora {
-namespace {
-
-constexpr char kBell = 7;
-
-}  // namespace
 
 void QuietConsole::put_char(int c) {
   if (static_cast<char>(c) != kBell) ForwardingConsole::put_char(c);

@@ -1,6 +1,8 @@
 // A console whose drawing goes to a Screen; the device side (keys, time, tone) is left to subclasses.
 #pragma once
 
+#include <utility>
+
 #include "console/console.h"
 #include "console/screen.h"
 
@@ -22,6 +24,12 @@ class ScreenConsole : public Console {
   int start_attr() const override { return start_attr_; }
 
   const Screen& screen() const { return screen_; }
+  // Each row of the screen once it is finished, for the --log (see Screen::report_finished_rows).
+  void report_finished_rows(Screen::RowListener listener) {
+    screen_.report_finished_rows(std::move(listener));
+  }
+  void finish_rows() { screen_.finish_rows(); }
+  void present() override { screen_.finish_rows(); }
 
  protected:
   Screen screen_;

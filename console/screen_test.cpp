@@ -104,7 +104,37 @@ TEST(Screen, ScrollBlanksNewBottomRowInCurrentAttribute) {
   EXPECT_EQ(screen.cell(1, 2).attr, 10);
 }
 
-TEST(Screen, KeepsTheRowsItScrollsOffUntilTheyAreTaken) {
+// Every row's text without its trailing blanks.
+std::vector<std::string> trimmed_rows(const Screen& screen) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= screen.rows(); ++row) {
+    const std::string text = screen.row_text(row);
+    rows.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
+  }
+  return rows;
+}
+
+TEST(Screen, BringsTheCursorsRowToTheBottomWithTheRowsAboveIt) {
+  Screen screen(4, 7);
+  screen.write("yksi\r\nkaksi\r\nkol");
+  screen.bring_cursor_row_to_bottom();
+  EXPECT_EQ(screen.cursor_row(), 4);
+  EXPECT_EQ(screen.cursor_column(), 4);
+  EXPECT_EQ(trimmed_rows(screen), (std::vector<std::string>{"", "yksi", "kaksi", "kol"}));
+  EXPECT_TRUE(screen.history().empty()) << "no row left the screen";
+  screen.bring_cursor_row_to_bottom();
+  EXPECT_EQ(trimmed_rows(screen), (std::vector<std::string>{"", "yksi", "kaksi", "kol"}));
+}
+
+// The first two letters of each row of the history, oldest first.
+std::vector<std::string> history_heads(const Screen& screen) {
+  std::vector<std::string> heads;
+  for (const Screen::Row& row : screen.history())
+    heads.push_back(std::string(1, static_cast<char>(row[0].ch)) + static_cast<char>(row[1].ch));
+  return heads;
+}
+
+TEST(Screen, KeepsTheRowsThatLeaveItsTopInOneHistory) {
   Screen screen(2, 7);
   screen.write("one\r\ntwo");
   screen.move_cursor(1, 1);
@@ -112,19 +142,28 @@ TEST(Screen, KeepsTheRowsItScrollsOffUntilTheyAreTaken) {
   screen.write("O");  // changed before it goes: kept as it was when it went
   screen.move_cursor(1, 2);
   screen.write("\r\nthree\r\nfour\r\n");
-  std::vector<std::string> gone;
-  for (const Screen::Row& row : screen.scrolled_off())
-    gone.push_back(std::string(1, static_cast<char>(row[0].ch)) + static_cast<char>(row[1].ch));
-  EXPECT_EQ(gone, (std::vector<std::string>{"On", "tw", "th"}));
-  EXPECT_EQ(screen.scrolled_off().front()[0].attr, 12);
+  EXPECT_EQ(history_heads(screen), (std::vector<std::string>{"On", "tw", "th"}));
+  EXPECT_EQ(screen.history().front()[0].attr, 12);
+  EXPECT_EQ(screen.scrolled_rows_kept(), 3u);
   screen.reset_counts();
-  EXPECT_TRUE(screen.scrolled_off().empty());
+  EXPECT_EQ(screen.history().size(), 3u) << "taking the counts keeps the history";
+  EXPECT_EQ(screen.scrolled_rows_kept(), 0u);
 
-  screen.write(std::string(Screen::kKeptScrolledRows + 5, '\n'));
-  EXPECT_EQ(screen.scrolled_off().size(), Screen::kKeptScrolledRows);  // the newest ones
-  EXPECT_EQ(screen.scrolls(), static_cast<int>(Screen::kKeptScrolledRows) + 5);
+  // A lower window drops its top rows into the history, before the rows scrolled off since.
+  Screen lower(3, 7);
+  lower.write("a1\r\nb2\r\nc3\r\nd4\r\ne5");
+  lower.reset_counts();
+  lower.write("\r\nf6");
+  lower.resize(1);
+  EXPECT_EQ(history_heads(lower), (std::vector<std::string>{"a1", "b2", "d4", "e5", "c3"}));
+  EXPECT_EQ(lower.scrolled_rows_kept(), 1u);
+
+  screen.write(std::string(Screen::kKeptRows + 5, '\n'));
+  EXPECT_EQ(screen.history().size(), Screen::kKeptRows);  // the newest ones
+  EXPECT_EQ(screen.scrolls(), static_cast<int>(Screen::kKeptRows) + 5);
+  EXPECT_EQ(screen.scrolled_rows_kept(), Screen::kKeptRows);
   screen.clear();
-  EXPECT_TRUE(screen.scrolled_off().empty());
+  EXPECT_TRUE(screen.history().empty());
 }
 
 TEST(Screen, ClearUsesCurrentAttributeAndHomesCursor) {
@@ -204,6 +243,48 @@ TEST(Screen, ResizeKeepsTheRowsUpToTheCursor) {
     EXPECT_EQ(screen.cell(1, c.new_rows).ch,
               c.new_rows > c.rows ? ' ' : static_cast<char>(c.want_top + c.new_rows - 1))
         << c.name;
+  }
+}
+
+// Each operation on a screen of three rows, one letter per kind: w writes its text, u moves the
+// cursor up a row, f is a pause (finish_rows), c clears.
+TEST(Screen, ReportsEachRowOnceItIsFinished) {
+  struct Step {
+    char kind;
+    std::string text;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<std::string> want;  // trimmed
+  };
+  const Case cases[] = {
+      {"a line end finishes its row at the next write", {{'w', "yksi\r\n"}, {'w', "kaksi"}}, {"yksi"}},
+      {"only at the next write or pause", {{'w', "yksi\r\n"}}, {}},
+      {"a pause finishes it", {{'w', "yksi\r\n"}, {'f', ""}}, {"yksi"}},
+      {"as it stood at the end of the write that left it",
+       {{'w', "yksi\r\nkaksi"}, {'w', "\r\n"}, {'f', ""}},
+       {"yksi", "kaksi"}},
+      {"a row written full and moved back into is not finished",
+       {{'w', std::string(80, ' ')}, {'u', ""}, {'w', "kolme\r\n"}, {'f', ""}},
+       {"kolme"}},
+      {"rows scrolled off during one write",
+       {{'w', "1\r\n2\r\n3\r\n4\r\n5\r\n"}, {'f', ""}},
+       {"1", "2", "3", "4", "5"}},
+      {"a clear finishes the rows first", {{'w', "yksi\r\n"}, {'c', ""}, {'f', ""}}, {"yksi"}},
+  };
+  for (const Case& c : cases) {
+    Screen screen(3, 7);
+    std::vector<std::string> got;
+    screen.report_finished_rows(
+        [&](std::string_view row) { got.emplace_back(row.substr(0, row.find_last_not_of(' ') + 1)); });
+    for (const Step& step : c.steps) {
+      if (step.kind == 'w') screen.write(step.text);
+      if (step.kind == 'u') screen.move_cursor(1, screen.cursor_row() - 1);
+      if (step.kind == 'f') screen.finish_rows();
+      if (step.kind == 'c') screen.clear();
+    }
+    EXPECT_EQ(got, c.want) << c.name;
   }
 }
 

@@ -6,11 +6,14 @@
 #include <string_view>
 
 #include "console/colours.h"
+#include "console/layout.h"
+#include "console/quiet_console.h"
 #include "driver/pass_pace.h"
 #include "room/answers.h"
 #include "room/input_line.h"
 #include "room/room_events.h"
 #include "room/submit_line.h"
+#include "room/transcript.h"
 
 namespace velmora {
 namespace {
@@ -40,7 +43,9 @@ void handle_key(Chat& chat, RunState& state, int code, int scan_code) {
   switch (code) {
     case kKeyEnter: {
       std::string sent_tag;
-      if (submit_line(chat.console, state.input_line.text, state.alias, state.current_tag, &sent_tag) ==
+      // A bell in the line rang when it was typed; its echo does not ring again.
+      QuietConsole unringing(chat.console);
+      if (submit_line(unringing, state.input_line.text, state.alias, state.current_tag, &sent_tag) ==
           SubmitResult::kQuit) {
         state.quit = true;
       } else if (!sent_tag.empty()) {
@@ -63,7 +68,10 @@ void handle_key(Chat& chat, RunState& state, int code, int scan_code) {
       }
       break;
     default:
-      insert_at_cursor(state.input_line, static_cast<char>(code));
+      if (state.input_line.text.size() < kMaxInputLine) {
+        insert_at_cursor(state.input_line, static_cast<char>(code));
+        if (code == kBell) chat.console.put_char(kBell);  // rings once, as it is typed
+      }
       break;
   }
 }
@@ -71,15 +79,14 @@ void handle_key(Chat& chat, RunState& state, int code, int scan_code) {
 namespace {
 
 // Drawing the same input line again leaves the screen as it is, unless the line holds a byte that the
-// writing rules act on instead of drawing: a bell rings (unless the run is quiet), 8, 10 and 13 move.
+// writing rules move on instead of drawing: 8, 10 and 13. A bell is drawn without ringing.
 bool redraw_changes_nothing(const RunState& state) {
-  const auto moves_or_rings = [&](std::string_view text) {
+  const auto moves = [](std::string_view text) {
     for (char c : text)
-      if (c == 8 || c == 10 || c == 13 || (c == 7 && !state.quiet)) return true;
+      if (c == 8 || c == 10 || c == 13) return true;
     return false;
   };
-  return !moves_or_rings(state.alias) && !moves_or_rings(state.current_tag) &&
-         !moves_or_rings(state.input_line.text);
+  return !moves(state.alias) && !moves(state.current_tag) && !moves(state.input_line.text);
 }
 
 // A pass's pause: 16 or 32 ms picked at random, the last random number a pass takes; at speed 1 for
@@ -104,7 +111,8 @@ std::size_t passes_before(std::int64_t due_ms, std::int64_t now_ms, const std::d
 
 void draw_input_row(Chat& chat, RunState& state) {
   chat.console.set_text_attr(kAttrLightCyan);
-  draw_input_line(chat.console, chat.streams, kLocalUser, state.alias, state.current_tag, state.input_line);
+  QuietConsole unringing(chat.console);  // a bell in the line rang when it was typed, not at each redraw
+  draw_input_line(unringing, chat.streams, kLocalUser, state.alias, state.current_tag, state.input_line);
   chat.console.set_cursor_shape(kCursorNormal);
 }
 
@@ -189,6 +197,7 @@ int run_chat_loop(Chat& chat, RunState& state, const LoopControl& control) {
   std::deque<PassPause> pauses;  // picked ahead for the coming passes
   TypedKeys keys(console);
   long pass = 0;
+  bool narrow = console.columns() < kLeastLayoutColumns;  // the start said so already
   for (;;) {
     if (state.quit) return 0;
     if (state.countdown == 0) {
@@ -200,6 +209,14 @@ int run_chat_loop(Chat& chat, RunState& state, const LoopControl& control) {
     while (keys.pending()) {
       const int code = keys.next();
       handle_key(chat, state, code, code == kKeyExtended ? keys.next() : 0);
+    }
+    if (const bool now_narrow = console.columns() < kLeastLayoutColumns; now_narrow != narrow) {
+      narrow = now_narrow;
+      if (narrow) {
+        console.set_text_attr(kAttrLightRed);
+        clear_row(console);
+        print_narrow_window_notice(console);
+      }
     }
     draw_input_row(chat, state);
     int passes = 1;

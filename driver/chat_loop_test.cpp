@@ -90,13 +90,26 @@ TEST(ChatLoop, KeysEditTheInputLine) {
   }
 }
 
-TEST(ChatLoop, BellInTheInputLineRingsAtEveryRedraw) {
-  ProgramRun run(room_script(20));
-  run.console.add_keys(0, "a\ab");
-  run.console.add_keys(3 * kPassMs, "\b\b");
-  run.console.add_keys(5 * kPassMs, kClearAndQuit);
-  run.start({"-nN", "-aTK", "-f" + fixture_file()});
-  EXPECT_EQ(run.console.screen().rings(), 3);  // passes 1-3 draw it; from pass 4 it is gone
+TEST(ChatLoop, ABellRingsOnceAsItIsTypedNotAtTheRedrawsOrTheEcho) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;  // one pass apart
+    int rings;
+  };
+  const Case cases[] = {
+      {"typed, then erased", {"a\ab", "", "", "\b\b"}, 1},
+      {"typed, then entered", {"a\ab", "", "\r"}, 1},
+      {"two typed in one pass", {"\a\a"}, 2},
+      {"an alias that holds one", {"@T\aK\r", "", ""}, 1},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run(room_script(20));
+    for (std::size_t i = 0; i < c.keys.size(); ++i)
+      run.console.add_keys(kPassMs * static_cast<int>(i), c.keys[i]);
+    run.console.add_keys(kPassMs * static_cast<int>(c.keys.size() + 3), kClearAndQuit);
+    run.start({"-nN", "-aTK", "-f" + fixture_file()});
+    EXPECT_EQ(run.console.screen().rings(), c.rings) << c.name;
+  }
 }
 
 TEST(ChatLoop, UpArrowElevenTimesFromZero) {

@@ -18,7 +18,7 @@ TEST(NarrowWindow, TheRoomsFirstRowsSayOnceThatTheWindowIsTooNarrow) {
       {80, {}},
       {40, {}},
       {39, {"Ikkuna on liian kapea: rivit katkeavat."}},
-      {20, {"Ikkuna on liian", " kapea: rivit", " katkeavat."}},
+      {20, {"Ikkuna on liian", "kapea: rivit", "katkeavat."}},
   };
   for (const Case& c : cases) {
     ProgramRun run(room_script(20));

@@ -53,7 +53,7 @@ TEST(RunOptions, TheSameSeedGivesTheSameRoomAndOthersDiffer) {
 // The rows the cursor has left, oldest first: those scrolled off the top, then those above the cursor.
 std::vector<std::string> rows_left(const Screen& screen, const Charset& charset) {
   std::vector<std::string> rows;
-  for (const Screen::Row& row : screen.scrolled_off()) {
+  for (const Screen::Row& row : screen.history()) {
     std::string bytes;
     for (const Cell& cell : row) bytes += static_cast<char>(cell.ch);
     rows.push_back(row_text(bytes, charset));
@@ -128,7 +128,7 @@ TEST(RunOptions, TheLogIsInItsCharset) {
 }
 
 TEST(RunOptions, QuietMakesNoSoundAndChangesNothingElse) {
-  // A bell typed into the line rings at every redraw until it is removed; whispers beep.
+  // A bell typed into the line rings once; whispers beep.
   const std::vector<Keys> keys = {{2000, "a\a"}, {4000, "\b\b"}, {30000, kQuit}};
   RecordedRun loud(keys), quiet(keys);
   loud.start(args_with({"--seed=5"}));

@@ -19,7 +19,7 @@ const std::string kUp("\0\x48", 2);
 const std::string kDown("\0\x50", 2);
 const std::string kClearAndQuit = std::string(60, '\b') + "quit\r";
 
-// Typing, arrows, an addressed line, a bell that rings at every redraw, and keys at scattered times,
+// Typing, arrows, an addressed line, bells in the line, and keys at scattered times,
 // some of which fall on pass boundaries. Events run in the long stretches without keys.
 std::vector<Keys> scripted_session() {
   std::vector<Keys> keys = {
@@ -75,15 +75,25 @@ void run_both(RecordedRun& sleeping, RecordedRun& every_pass, const std::string&
 
 TEST(SleepingLoop, SameScreensDrawsAndTonesAsEveryPassRun) {
   std::vector<Keys> keys = scripted_session();
-  // A bell typed long enough before the quit that every pause drawn ahead has been used.
-  keys.push_back({30000, "\a"});
+  // A line feed typed long enough before the quit that every pause drawn ahead has been used: the
+  // redraws of a line that holds one move, so no pass is slept through.
+  keys.push_back({30000, "\n"});
   keys.push_back({33000, kClearAndQuit});
   RecordedRun sleeping(keys), every_pass(keys);
   run_both(sleeping, every_pass, "--seed=7");
   EXPECT_EQ(sleeping.random.values, every_pass.random.values);
   EXPECT_GT(every_pass.console.tones().size(), 0u) << "the session should hold a whisper";
-  EXPECT_GT(every_pass.passes.back().rings, 20) << "the bells should ring pass by pass";
+  EXPECT_EQ(every_pass.passes.back().rings, 2) << "each typed bell should ring once";
   EXPECT_EQ(sleeping.console.keys_left(), 0u);
+}
+
+TEST(SleepingLoop, ABellInTheLineLetsTheLoopSleep) {
+  // Typed in the first pass, long before the first event: the passes after it wait as one.
+  RecordedRun run({{0, "\a"}, {1000, kClearAndQuit}});
+  run.start({"-nTesti", "-aTK", "--seed=3", "-f" + driver_test::shipped_data_file()});
+  ASSERT_GT(run.pass_end_ms.size(), 20u);
+  EXPECT_EQ(run.pass_end_ms[2], run.pass_end_ms[20]) << "the passes after the bell were run one by one";
+  EXPECT_EQ(run.passes.back().rings, 1);
 }
 
 TEST(SleepingLoop, AQuitInASleepLeavesOnlyPausesDrawnAhead) {

@@ -5,13 +5,12 @@
 #include <ostream>
 
 #include "console/colours.h"
-#include "console/standard_output.h"
 #include "console/quiet_console.h"
+#include "console/standard_output.h"
 #include "console/streams.h"
 #include "driver/chat_loop.h"
 #include "driver/command_line.h"
 #include "driver/data_file.h"
-#include "driver/logging_console.h"
 #include "phrases/loader.h"
 #include "room/input_line.h"
 #include "room/transcript.h"
@@ -128,20 +127,38 @@ std::optional<RunResult> load_before_terminal(PreparedRun& run, std::ostream& ou
   return refused;
 }
 
+namespace {
+
+// --log: each screen row goes to the log once it is finished, the last ones when the run ends.
+class RowsToLog {
+ public:
+  RowsToLog(ScreenConsole& console, TranscriptLog& log) : console_(console) {
+    console.report_finished_rows([&log](std::string_view row) { log.write_row(row); });
+  }
+  ~RowsToLog() {
+    console_.finish_rows();
+    console_.report_finished_rows({});
+  }
+  RowsToLog(const RowsToLog&) = delete;
+  RowsToLog& operator=(const RowsToLog&) = delete;
+
+ private:
+  ScreenConsole& console_;
+};
+
+}  // namespace
+
 RunResult run_prepared(PreparedRun& run, ScreenConsole& console, const StreamSetup& setup, Random& random,
                        const std::string& program_dir, const LoopControl& control) {
-  RunResult result;
-  {
-    std::optional<LoggingConsole> logging;
-    if (run.log) logging.emplace(console, *run.log);
-    Console& logged = logging ? static_cast<Console&>(*logging) : console;
-    std::optional<QuietConsole> quiet;
-    if (run.state.quiet) quiet.emplace(logged);
-    Console& shown = quiet ? static_cast<Console&>(*quiet) : logged;
+  std::optional<RowsToLog> logging;
+  if (run.log) logging.emplace(console, *run.log);
+  std::optional<QuietConsole> quiet;
+  if (run.state.quiet) quiet.emplace(console);
+  Console& shown = quiet ? static_cast<Console&>(*quiet) : console;
 
-    StandardStreams streams(shown, setup.console_out, setup.console_in, setup.in, setup.out, setup.charset);
-    result = run_chat(run, shown, streams, setup.charset, random, program_dir, control);
-  }  // the logging console has handed the log its last rows
+  StandardStreams streams(shown, setup.console_out, setup.console_in, setup.in, setup.out, setup.charset);
+  RunResult result = run_chat(run, shown, streams, setup.charset, random, program_dir, control);
+  logging.reset();  // the last rows are written before the log's error is looked at
   if (!run.log) return result;
   run.log->finish();
   if (result.error.empty() && !run.log->error().empty()) result = {1, error_line(run.log->error())};

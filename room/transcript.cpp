@@ -1,5 +1,8 @@
 #include "room/transcript.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "console/layout.h"
 #include "phrases/expand.h"
 #include "phrases/wrap.h"
@@ -136,11 +139,21 @@ void clear_row(Console& console) {
 }
 
 void print_narrow_window_notice(Console& console) {
-  const int columns = console.columns();
+  const auto columns = static_cast<std::size_t>(console.columns());
   if (columns >= kLeastLayoutColumns) return;
-  std::string notice = "Ikkuna on liian kapea: rivit katkeavat.";
-  wrap_rows(notice, static_cast<std::size_t>(columns), 0);
-  console.write_text("%s\r\n", notice);
+  // Broken at spaces into rows that fit, none starting with the space it broke at.
+  std::string row;
+  for (std::string_view rest = "Ikkuna on liian kapea: rivit katkeavat."; !rest.empty();) {
+    const std::string_view word = rest.substr(0, rest.find(' '));
+    rest.remove_prefix(std::min(word.size() + 1, rest.size()));
+    if (!row.empty() && row.size() + 1 + word.size() > columns) {
+      console.write_text("%s\r\n", row);
+      row.clear();
+    }
+    if (!row.empty()) row += ' ';
+    row += word;
+  }
+  console.write_text("%s\r\n", row);
 }
 
 }  // namespace velmora

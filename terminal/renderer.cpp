@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <type_traits>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -61,6 +62,12 @@ void Renderer::invalidate() {
   pen_.reset();
   cursor_known_ = false;
   cursor_shown_.reset();
+}
+
+void Renderer::continue_from_cursor(int rows) {
+  left_rows_ = std::max(rows, 0);
+  erase_from_cursor_ = started_;
+  invalidate();
 }
 
 void Renderer::set_columns(int columns) {
@@ -173,6 +180,7 @@ void Renderer::scroll(const Screen& screen, int count) {
   move_to(nullptr, cursor_known_ ? cursor_column_ : 1, rows_);
   use_background(pen);
   out_.append(static_cast<std::size_t>(count), '\n');
+  left_rows_ = std::max(left_rows_ - count, 0);
   const auto shift = static_cast<std::ptrdiff_t>(count) * Screen::kColumns;
   std::move(model_.begin() + shift, model_.end(), model_.begin());
   std::fill(model_.end() - shift, model_.end(), erased_look(pen));
@@ -182,18 +190,18 @@ void Renderer::scroll_through(const Screen& screen) {
   // Each row that scrolled off is drawn on the terminal's row where it stood (or, for rows written and
   // scrolled off since the last frame, on the rows freed by the previous line feeds) before the line
   // feeds push it into the scrollback: the scrollback gets every row, in order, as it was.
-  const std::deque<Screen::Row>& gone = screen.scrolled_off();
-  const std::size_t first = scroll_in_first_.size(), total = first + gone.size();
-  const auto row_cells = [&](std::size_t i) {
-    return i < first ? scroll_in_first_[i].data() : gone[i - first].data();
-  };
+  const std::deque<Screen::Row>& history = screen.history();
+  const std::size_t gone = screen.scrolled_rows_kept();
+  const std::size_t total = std::min(scroll_in_first_, history.size() - gone) + gone;
+  const auto row_cells = [&](std::size_t i) { return history[history.size() - total + i].data(); };
   for (std::size_t next = 0; next < total;) {
     const int chunk = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(rows_), total - next));
-    for (int row = 1; row <= chunk; ++row) draw_row(row_cells(next + static_cast<std::size_t>(row) - 1), row);
+    for (int row = left_rows_ + 1; row <= chunk; ++row)
+      draw_row(row_cells(next + static_cast<std::size_t>(row) - 1), row);
     scroll(screen, chunk);
     next += static_cast<std::size_t>(chunk);
   }
-  scroll_in_first_.clear();
+  scroll_in_first_ = 0;
 }
 
 void Renderer::draw_cell(const Cell* cells, int column, int row) {
@@ -258,6 +266,7 @@ bool Renderer::untouched(const Screen& screen, bool cursor_shown, bool bell) con
 // whatever row the cursor is on, push out exactly the rows down to the cursor's.
 void Renderer::start(const Screen& screen) {
   started_ = true;
+  left_rows_ = 0;
   invalidate();
   out_ += "\x1b[?7l";
   use_pen(Pen{});
@@ -271,6 +280,7 @@ void Renderer::start(const Screen& screen) {
 void Renderer::push_shown_rows_up() {
   int last_content = rows_;
   while (last_content >= 1 && model_row_blank(last_content)) --last_content;
+  left_rows_ = 0;
   if (last_content == 0) return;
   move_to(nullptr, 1, rows_);
   use_pen(Pen{});
@@ -278,13 +288,13 @@ void Renderer::push_shown_rows_up() {
   std::fill(model_.begin(), model_.end(), Look{});
 }
 
-// What the terminal shows is unknown (a resize, a resume): every row is erased where it stands, in
-// the terminal's own colours, and drawn again. A whole-screen erase would do it in fewer bytes, but
-// terminals that keep a scrollback push the screen into it at every one.
+// What the terminal shows is unknown (a resize, a resume): every row not left to the terminal is
+// erased where it stands, in the terminal's own colours, and drawn again. A whole-screen erase would
+// do it in fewer bytes, but terminals that keep a scrollback push the screen into it at every one.
 void Renderer::erase_rows() {
   out_ += "\x1b[?7l";
   use_pen(Pen{});
-  for (int row = 1; row <= rows_; ++row) {
+  for (int row = left_rows_ + 1; row <= rows_; ++row) {
     move_to(nullptr, 1, row);
     out_ += "\x1b[2K";
   }
@@ -292,12 +302,23 @@ void Renderer::erase_rows() {
   known_ = true;
 }
 
+// Over rows left to the terminal, the rows it took back out of its scrollback are its own too: they
+// go back unchanged, before anything is erased, so that the rows left to it stand where they stood.
+void Renderer::give_back_taken_rows(const Screen& screen) {
+  if (left_rows_ == 0 || scroll_in_first_ == 0) return;
+  const int count =
+      static_cast<int>(std::min<std::size_t>(scroll_in_first_, static_cast<std::size_t>(rows_)));
+  left_rows_ += count;
+  scroll(screen, count);
+  scroll_in_first_ = 0;
+}
+
 void Renderer::draw_changed_rows(const Screen& screen, bool rows_in_place) {
   // With nothing moved or erased since the last frame, a row whose cells are as they were then is
   // shown already: an idle frame compares cells and computes nothing else, and copies none.
   const std::vector<Cell>& cells = screen.cells();
   if (framed_cells_.size() != cells.size()) framed_cells_.assign(cells.size(), Cell{});
-  for (int row = 1; row <= rows_; ++row) {
+  for (int row = left_rows_ + 1; row <= rows_; ++row) {
     const auto first = static_cast<std::ptrdiff_t>(row - 1) * Screen::kColumns;
     const auto now = cells.begin() + first;
     const auto then = framed_cells_.begin() + first;
@@ -327,6 +348,8 @@ const std::string& Renderer::frame(Screen& screen, bool cursor_shown, bool bell)
   }
   const bool rows_in_place = started_ && known_ && !screen.cleared() && screen.scrolls() == 0 &&
                              screen.rows() == rows_ && framed_cells_.size() == screen.cells().size();
+  // The program's cursor row and those below are its own whatever the terminal was left.
+  left_rows_ = std::min(left_rows_, screen.cursor_row() - 1);
   if (screen.rows() != rows_) {
     rows_ = screen.rows();
     model_.assign(static_cast<std::size_t>(rows_) * Screen::kColumns, Look{});
@@ -335,6 +358,11 @@ const std::string& Renderer::frame(Screen& screen, bool cursor_shown, bool bell)
   if (!started_) {
     start(screen);
   } else if (!known_) {
+    if (std::exchange(erase_from_cursor_, false)) {
+      use_pen(Pen{});
+      out_ += "\r\x1b[J";
+    }
+    give_back_taken_rows(screen);
     erase_rows();
   } else if (screen.cleared()) {
     push_shown_rows_up();
@@ -344,13 +372,6 @@ const std::string& Renderer::frame(Screen& screen, bool cursor_shown, bool bell)
   finish(screen, cursor_shown, bell);
   screen.reset_counts();  // what the screen did is shown: it starts counting afresh
   return out_;
-}
-
-std::string Renderer::stop_bytes() const {
-  if (!started_) return {};
-  std::string bytes = "\x1b[m\x1b[H\x1b[2K";
-  for (int row = 2; row <= rows_; ++row) bytes += "\n\x1b[2K";
-  return bytes + "\x1b[H\x1b[?7h\x1b[?25h";
 }
 
 std::string Renderer::exit_bytes() const {

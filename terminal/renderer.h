@@ -11,6 +11,8 @@
 //                                 5 / 25 blink on / off
 //   ESC [ 2 J                     erase the screen, only at the start, under the shell's output that
 //                                 the line feeds before it pushed up; a repaint erases row by row
+//   ESC [ J                       erase from the cursor down, from column 1 of the row the terminal
+//                                 moved its cursor to (after a resume, or a resize that reflowed)
 //   ESC [ 2 K / ESC [ K           erase the row / to its end, ESC [ n X erase n cells (in the current
 //                                 background with bce, else the terminal's own, which is all the
 //                                 renderer then erases with)
@@ -37,6 +39,9 @@ struct RenderOptions {
   // Background colour erase: erases and scrolls fill with the current background. Without it they
   // leave the terminal's own background, so blanks of any other are written as spaces.
   bool bce = true;
+  // The terminal re-wraps the rows it keeps at a resize (see terminal/reflow.h), so after one they are
+  // its own: see continue_from_cursor.
+  bool reflows = false;
 };
 
 class Renderer {
@@ -45,12 +50,21 @@ class Renderer {
   // The glyphs in the charset's codeset; options.utf8 is not looked at.
   Renderer(RenderOptions options, const Charset& charset);
 
-  // What the terminal shows is no longer known (resumed, resized): the next frame repaints it all.
+  // What the terminal shows is no longer known (resized): the next frame repaints it all.
   void invalidate();
+  // What the terminal shows above its cursor is its own now: the shell wrote there while the program
+  // was stopped, or a terminal that reflows re-wrapped the rows at a resize, pushing some into its
+  // scrollback and taking others back. The next frame erases from the start of the cursor's row down
+  // (the terminal moved its cursor with the rows), then draws from the screen's cursor row, which the
+  // caller has made the bottom one; the `rows` rows above are never erased or drawn again until they
+  // have scrolled away. So no row the terminal keeps is drawn a second time.
+  void continue_from_cursor(int rows);
+  bool reflows() const { return options_.reflows; }
   void set_columns(int columns);
-  // Rows the terminal took back out of its scrollback (a taller window): the next frame draws them
-  // on its top rows and scrolls them back in, before the screen's own scrolled rows.
-  void scroll_in_first(std::vector<Screen::Row> rows) { scroll_in_first_ = std::move(rows); }
+  // The terminal took back out of its scrollback (a taller window) the newest `rows` rows of the
+  // screen's history that were sent: the next frame draws them on its top rows and scrolls them back
+  // in, before the screen's own scrolled rows.
+  void scroll_in_first(std::size_t rows) { scroll_in_first_ = rows; }
   int columns() const { return options_.columns; }
 
   // The bytes that make the terminal show `screen`, with the cursor shown or hidden and a bell when
@@ -60,13 +74,10 @@ class Renderer {
   // The bytes stay valid until the next frame.
   const std::string& frame(Screen& screen, bool cursor_shown, bool bell);
 
-  // The bytes that hand the terminal back: colours reset, the cursor on a clean row under what is
-  // shown, autowrap on, the cursor shown. Empty when nothing was ever sent.
+  // The bytes that hand the terminal back, at the end or for a stop: colours reset, the cursor on a
+  // clean row under what is shown, autowrap on, the cursor shown. Nothing is erased. Empty when
+  // nothing was ever sent.
   std::string exit_bytes() const;
-  // The bytes that hand the terminal over for a stop: every row erased where it stands (nothing goes
-  // into the scrollback, so the repaint after the resume leaves no copy there), then the exit bytes'
-  // resets with the cursor in the top row. Empty when nothing was ever sent.
-  std::string stop_bytes() const;
 
  private:
   // How a cell looks: a blank shows only its background, so blanks that differ in foreground or
@@ -98,6 +109,7 @@ class Renderer {
   bool untouched(const Screen& screen, bool cursor_shown, bool bell) const;
   void start(const Screen& screen);
   void push_shown_rows_up();
+  void give_back_taken_rows(const Screen& screen);
   void erase_rows();
   void draw_changed_rows(const Screen& screen, bool rows_in_place);
   void finish(const Screen& screen, bool cursor_shown, bool bell);
@@ -120,9 +132,11 @@ class Renderer {
   bool started_ = false;  // anything sent yet
   bool known_ = false;    // model_ is what the terminal shows
   int rows_ = 0;
+  int left_rows_ = 0;  // the top rows left to the terminal (see continue_from_cursor), not in model_
+  bool erase_from_cursor_ = false;  // the next frame starts with an erase from the terminal's cursor
   std::vector<Look> model_;
   std::array<Pen, 256> pens_;  // the pen of each attribute, worked out once
-  std::vector<Screen::Row> scroll_in_first_;
+  std::size_t scroll_in_first_ = 0;
   std::vector<Cell> framed_cells_;  // the screen's cells at the last frame: unchanged rows are passed over
   std::optional<Pen> pen_;
   bool cursor_known_ = false;

@@ -13,9 +13,9 @@
 #include <stdexcept>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "terminal/background_erase.h"
+#include "terminal/reflow.h"
 #include "terminal/speaker.h"
 #include "terminal/terminal_io.h"
 
@@ -100,6 +100,9 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(std::string& error) {
   options.colour = !set_and_not_empty("NO_COLOR");
   options.columns = size.columns;
   options.bce = has_background_colour_erase(term != nullptr ? term : "");
+  options.reflows =
+      terminal_reflows(term != nullptr ? term : "", set_and_not_empty("TMUX") || set_and_not_empty("STY"),
+                       set_and_not_empty("XTERM_VERSION"));
   std::unique_ptr<TerminalConsole> console(new TerminalConsole(fd, size.rows, options, charset));
   if (!console->state_.enter(fd, error)) return nullptr;
   console->speaker_ = speaker_available(fd);
@@ -131,22 +134,6 @@ void TerminalConsole::restore() {
   pthread_sigmask(SIG_SETMASK, &open_mask_, nullptr);
 }
 
-Screen::Row TerminalConsole::screen_row(int row) const {
-  Screen::Row cells;
-  std::copy_n(&screen_.cell(1, row), Screen::kColumns, cells.begin());
-  return cells;
-}
-
-void TerminalConsole::remember_scrolled_off() {
-  if (screen_.cleared()) in_scrollback_.clear();  // the rows the clear pushed up are not known here
-  for (const Screen::Row& row : screen_.scrolled_off()) remember_in_scrollback(row);
-}
-
-void TerminalConsole::remember_in_scrollback(const Screen::Row& row) {
-  if (in_scrollback_.size() == kRowsRemembered) in_scrollback_.pop_front();
-  in_scrollback_.push_back(row);
-}
-
 // Terminals with a scrollback keep the newest rows where they are when the window changes height:
 // a lower window pushes the top rows into the scrollback, as the screen drops them; a taller one
 // takes the newest rows back out of it, which the next frame then scrolls back in before it draws
@@ -158,34 +145,38 @@ void TerminalConsole::follow_terminal_size() {
   if (!resized && screen_.scrolls() == 0) return;
   const TerminalSize size = terminal_size(fd_.get());
   if (!resized && size.rows == screen_.rows() && size.columns == renderer_.columns()) return;
-  const int old_rows = screen_.rows();
-  if (size.rows < old_rows) {
-    std::vector<Screen::Row> before;
-    for (int row = 1; row <= old_rows; ++row) before.push_back(screen_row(row));
-    const int old_cursor_row = screen_.cursor_row();
-    screen_.resize(size.rows);
-    const int dropped_above = old_cursor_row - screen_.cursor_row();
-    for (int row = 0; row < dropped_above; ++row)
-      remember_in_scrollback(before[static_cast<std::size_t>(row)]);
-  } else if (size.rows > old_rows) {
-    const auto taken_back = static_cast<std::ptrdiff_t>(
-        std::min(static_cast<std::size_t>(size.rows - old_rows), in_scrollback_.size()));
-    renderer_.scroll_in_first(
-        std::vector<Screen::Row>(in_scrollback_.end() - taken_back, in_scrollback_.end()));
-    screen_.resize(size.rows);
+  // The newest rows the terminal took back, of those the screen's history holds that it was sent.
+  std::size_t taken_back = 0;
+  if (size.rows > screen_.rows() && !renderer_.reflows()) {
+    const std::size_t sent = screen_.history().size() - screen_.scrolled_rows_kept();
+    taken_back = std::min(static_cast<std::size_t>(size.rows - screen_.rows()), sent);
   }
+  screen_.resize(size.rows);
   screen_.set_columns(size.columns);
   renderer_.set_columns(size.columns);
-  renderer_.invalidate();
+  if (renderer_.reflows()) {
+    // The terminal keeps the rows, re-wrapped to its width, with its cursor on the same row: the chat
+    // goes on from there without drawing any of them again.
+    screen_.bring_cursor_row_to_bottom();
+    renderer_.continue_from_cursor(screen_.rows() - 1);
+  } else {
+    renderer_.scroll_in_first(taken_back);
+    renderer_.invalidate();
+  }
 }
 
 void TerminalConsole::present() {
+  screen_.finish_rows();
   if (restored_) return;
-  if (state_.take_resumed()) renderer_.invalidate();
+  if (state_.take_resumed()) {
+    // The stop left the transcript where it stood and the shell wrote under it: the chat goes on
+    // from the bottom row, under whatever the terminal shows, and draws none of it again.
+    screen_.bring_cursor_row_to_bottom();
+    renderer_.continue_from_cursor(screen_.rows() - 1);
+  }
   // Stopped and continued in the background: nothing is drawn until the program is in front again.
   if (!state_.resume()) return;
   follow_terminal_size();
-  remember_scrolled_off();
   const std::string& bytes = renderer_.frame(screen_, cursor_shape_ != kCursorHidden, bell_);
   bell_ = false;
   if (bytes.empty()) return;
@@ -195,7 +186,6 @@ void TerminalConsole::present() {
     renderer_.invalidate();
   }
   state_.set_exit_bytes(renderer_.exit_bytes());
-  state_.set_stop_bytes(renderer_.stop_bytes());
 }
 
 void TerminalConsole::check_written() const {
@@ -229,6 +219,7 @@ void TerminalConsole::read_waiting_input() {
 }
 
 bool TerminalConsole::key_pending() {
+  screen_.finish_rows();
   // An idle chat asks after every wait; a read there would only find what poll said is not there.
   if (std::exchange(nothing_arrived_, false))
     keys_.no_input_at(monotonic_ms());
@@ -238,6 +229,7 @@ bool TerminalConsole::key_pending() {
 }
 
 int TerminalConsole::read_key() {
+  screen_.finish_rows();
   for (;;) {
     read_waiting_input();
     if (keys_.has_key()) return keys_.take_key();

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <csignal>
-#include <deque>
 #include <memory>
 #include <string>
 
@@ -49,16 +48,10 @@ class TerminalConsole final : public ScreenConsole {
   // Throws when a write to the terminal has failed since the last call.
   void check_written() const;
   void follow_terminal_size();
-  Screen::Row screen_row(int row) const;
-  // The rows the frames push into the terminal's scrollback, so a taller window can take them back.
-  void remember_scrolled_off();
-  void remember_in_scrollback(const Screen::Row& row);
-  static constexpr std::size_t kRowsRemembered = 1000;
 
   FileDescriptor fd_;
   // The signal mask from before the console opened, which its waits let the wake signals in with.
   sigset_t open_mask_;
-  std::deque<Screen::Row> in_scrollback_;  // newest last
   TerminalState state_;
   Renderer renderer_;
   KeyDecoder keys_;

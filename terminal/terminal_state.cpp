@@ -20,7 +20,6 @@ constexpr int kTerminating[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kFatal[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
 constexpr int kWatched[] = {SIGTSTP, SIGCONT, SIGWINCH};
 constexpr std::size_t kExitBytesMax = 128;
-constexpr std::size_t kStopBytesMax = 8192;
 
 // Bytes a handler writes, in two slots, so a handler never reads the one being written.
 template <std::size_t kMax>
@@ -52,7 +51,6 @@ struct Shared {
   termios raw{};
   std::atomic<bool> raw_on{false};
   HandlerBytes<kExitBytesMax> exit_bytes;
-  HandlerBytes<kStopBytesMax> stop_bytes;
   std::atomic<bool> speaker_on{false};
   std::atomic<bool> resized{false};
   std::atomic<bool> resumed{false};
@@ -68,20 +66,16 @@ Shared& shared() {
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "the signal handlers need lock-free flags");
 
-// Back to the user's mode: speaker silenced, saved termios, then the exit bytes (for a stop, the stop
-// bytes: the program draws again when continued), written as far as the terminal takes them by
-// deadline_ms. The mode goes first: a terminal that does not read can lose the bytes, never the mode.
+// Back to the user's mode: speaker silenced, saved termios, then the exit bytes, written as far as the
+// terminal takes them by deadline_ms; a stop writes the same, so the transcript stays where it is.
+// The mode goes first: a terminal that does not read can lose the bytes, never the mode.
 // Async-signal-safe.
-void hand_back(std::int64_t deadline_ms, bool stopping = false) {
+void hand_back(std::int64_t deadline_ms) {
   Shared& s = shared();
   if (!s.raw_on.exchange(false)) return;
   if (s.speaker_on.exchange(false)) speaker_sound(s.fd, 0);
   tcsetattr(s.fd, TCSANOW, &s.saved);
-  if (stopping) {
-    s.stop_bytes.write_to(s.fd, deadline_ms);
-  } else {
-    s.exit_bytes.write_to(s.fd, deadline_ms);
-  }
+  s.exit_bytes.write_to(s.fd, deadline_ms);
 }
 
 // A handler never waits for the terminal: what does not fit at once is dropped.
@@ -114,7 +108,7 @@ void on_fatal(int sig) {
 
 void on_stop(int) {
   const int saved_errno = errno;
-  hand_back(0, true);  // a handler never waits for the terminal
+  hand_back_at_once();
   set_action(SIGTSTP, SIG_DFL);
   sigset_t stop;
   sigemptyset(&stop);
@@ -189,7 +183,6 @@ bool TerminalState::enter(int fd, std::string& error) {
   s.raw = s.saved;
   make_raw(s.raw);
   s.exit_bytes.set({});
-  s.stop_bytes.set({});
   s.resized = s.resumed = false;
 
   static std::atomic<bool> at_exit_registered{false};
@@ -230,10 +223,6 @@ bool TerminalState::raw() const {
 
 void TerminalState::set_exit_bytes(std::string_view bytes) {
   if (owner_) shared().exit_bytes.set(bytes);
-}
-
-void TerminalState::set_stop_bytes(std::string_view bytes) {
-  if (owner_) shared().stop_bytes.set(bytes);
 }
 
 void TerminalState::set_speaker_on(bool on, bool is_vt_speaker) {

@@ -27,10 +27,8 @@ class TerminalState {
   bool resume();
   bool raw() const;
 
-  // The bytes a handler writes before it hands the terminal back; taken at each present.
+  // The bytes a handler writes before it hands the terminal back (at a stop too); taken at each present.
   void set_exit_bytes(std::string_view bytes);
-  // The bytes the stop handler (Ctrl-Z) writes instead.
-  void set_stop_bytes(std::string_view bytes);
   // Whether the speaker is sounding now, so a handler can silence it.
   void set_speaker_on(bool on, bool is_vt_speaker);
 

@@ -111,6 +111,12 @@ class Emulator {
   std::vector<std::u32string>& pushed() { return pushed_; }
   int rows() const { return rows_; }
   int columns() const { return columns_; }
+  // libvterm keeps the rows as they are at a resize, cut at a narrower width: it does not reflow.
+  void resize(int rows, int columns) {
+    vterm_set_size(vt_, rows, columns);
+    rows_ = rows;
+    columns_ = columns;
+  }
 
  private:
   int rows_, columns_;
@@ -274,7 +280,9 @@ void run_sequences(const Size size, int sequences, const RenderOptions& base) {
     for (int step = 0; step < 30; ++step) {
       ops.apply(screen, cursor_shown);
       if (ops.below(4) != 0) continue;
-      const std::deque<Screen::Row> gone = screen.scrolled_off();
+      const std::deque<Screen::Row>& history = screen.history();
+      const std::vector<Screen::Row> gone(
+          history.end() - static_cast<std::ptrdiff_t>(screen.scrolled_rows_kept()), history.end());
       const bool cleared = screen.cleared();
       const int bells_before = term.bells();
       term.pushed().clear();
@@ -345,18 +353,25 @@ TEST(RendererOnVterm, TheEmulatorWithoutBceErasesInTheDefaultBackground) {
   EXPECT_EQ(sgr_of(with_bce.cell(3, 1).bg, false), 44);
 }
 
-// A resize or a resume repaints the rows where they stand: no row goes into the scrollback, and
-// every cell shows what the screen holds, even after someone else's drawing.
+// A screen of `rows` rows in light green through which `count` rows "rivi N" and `tail` have scrolled.
+Screen numbered_rows(int rows, int count, const std::string& tail) {
+  Screen screen(rows, 7);
+  screen.set_attr(0x0A);
+  screen.clear();
+  for (int i = 0; i < count; ++i) screen.write("rivi " + std::to_string(i) + tail + "\r\n");
+  return screen;
+}
+
+// A repaint (a terminal that does not reflow was resized, or a write failed) draws the rows where
+// they stand: no row goes into the scrollback, and every cell shows what the screen holds, even
+// after someone else's drawing.
 TEST(RendererOnVterm, RepaintLeavesTheScrollbackAlone) {
   for (const bool bce : {true, false}) {
     RenderOptions options;
     options.bce = bce;
     Emulator term(25, 80, bce);
     Renderer renderer(options);
-    Screen screen(25, 7);
-    screen.set_attr(0x0A);
-    screen.clear();
-    for (int i = 0; i < 40; ++i) screen.write("rivi " + std::to_string(i) + "\r\n");
+    Screen screen = numbered_rows(25, 40, "");
     term.feed(renderer.frame(screen, true, false));
     term.pushed().clear();
     term.feed("\x1b[41m\x1b[2;5Hjunk\x1b[24;70Hmore junk");
@@ -367,6 +382,61 @@ TEST(RendererOnVterm, RepaintLeavesTheScrollbackAlone) {
     EXPECT_TRUE(term.pushed().empty()) << bce;
     EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos) << bce;
   }
+}
+
+// A terminal that does not reflow loses what a narrower width cuts off: once it widens again every
+// row of the screen shows whole, drawn again where it stands.
+TEST(RendererOnVterm, RowsShowWholeAfterATerminalThatDoesNotReflowWidens) {
+  Emulator term(25, 80);
+  Renderer renderer(RenderOptions{});
+  Screen screen = numbered_rows(25, 30, std::string(60, '=') + "|");
+  term.feed(renderer.frame(screen, true, false));
+  for (const int columns : {50, 45, 70, 80}) {
+    term.resize(25, columns);
+    screen.set_columns(columns);
+    renderer.set_columns(columns);
+    screen.write("leveys " + std::to_string(columns) + "\r\n");
+    term.feed(renderer.frame(screen, true, false));
+    expect_shows(term, screen, true, RenderOptions{}, "at " + std::to_string(columns) + " columns");
+  }
+}
+
+// A stop hands the terminal back with the transcript where it stands; after the shell's lines the
+// chat goes on from the bottom row, drawing none of the rows above again and pushing none of them.
+TEST(RendererOnVterm, AfterAStopTheChatGoesOnUnderTheShellsLines) {
+  Emulator term(10, 80);
+  Renderer renderer(RenderOptions{});
+  Screen screen = numbered_rows(10, 12, "");
+  screen.write("(101)B          :");
+  term.feed(renderer.frame(screen, true, false));
+  term.feed(renderer.exit_bytes());
+  term.feed("[1]+  Stopped\r\n$ fg\r\nvelmora\r\n");
+  const auto row_text = [&](int row) {
+    std::u32string text;
+    for (int column = 1; column <= 80; ++column) {
+      const VTermScreenCell cell = term.cell(column, row);
+      text += cell.chars[0] ? static_cast<char32_t>(cell.chars[0]) : U' ';
+    }
+    return text;
+  };
+  std::vector<std::u32string> above;
+  for (int row = 1; row < 10; ++row) above.push_back(row_text(row));
+  const std::size_t pushed = term.pushed().size();
+
+  screen.bring_cursor_row_to_bottom();
+  renderer.continue_from_cursor(screen.rows() - 1);
+  term.feed(renderer.frame(screen, true, false));
+  for (int row = 1; row < 10; ++row)
+    EXPECT_EQ(row_text(row), above[static_cast<std::size_t>(row - 1)]) << row;
+  EXPECT_EQ(row_text(10).substr(0, 17), U"(101)B          :");
+  EXPECT_EQ(term.pushed().size(), pushed) << "a row went into the scrollback again";
+
+  screen.write("\r\nrivi 12\r\n");
+  term.feed(renderer.frame(screen, true, false));
+  EXPECT_EQ(row_text(9).substr(0, 7), U"rivi 12");
+  for (int row = 1; row < 8; ++row)  // two scrolls
+    EXPECT_EQ(row_text(row), above[static_cast<std::size_t>(row + 1)])
+        << "row " << row << " scrolled up changed";
 }
 
 TEST(RendererOnVterm, FirstFramePutsTheShellOutputIntoTheScrollback) {

@@ -1,7 +1,8 @@
 // A small program for the real-terminal test: opens the terminal console, draws coloured text and a
 // full bottom row, then writes back the code of every key it reads until "q".
-// With "lines N": writes the numbered lines "rivi 1".."rivi N" on the bottom row, one every 100 ms,
-// so that they scroll into the terminal's scrollback, then "valmis" and waits for "q".
+// With "lines N": writes the numbered lines "rivi 1".."rivi N" from the bottom row, one every 100 ms,
+// so that they scroll into the terminal's scrollback, each with a line end (the cursor waits on the
+// blank row under them, as the chat's on its input row), then "valmis" and waits for "q".
 // With "blue": the screen cleared in white on blue, one word written, then waits for "q".
 // usage: terminal_probe PID_FILE [lines N | blue]
 #include <unistd.h>
@@ -37,10 +38,10 @@ int main(int argc, char** argv) {
           while (console->read_key() != ' ') {
           }
         }
-        console->write_text("\r\nrivi %d", n);
+        console->write_text("rivi %d\r\n", n);
         console->pause_ms(100);
       }
-      console->write_text("\r\nvalmis");
+      console->write_text("valmis");
       while (console->read_key() != 'q') {
       }
     } catch (const std::exception& e) {

@@ -86,14 +86,15 @@ for want in $'\e[92m\e[40mgreen' $'\e[91mred' $'\e[44m' $'\e[93myellow on blue' 
   [[ $coloured == *"$want"* ]] || fail "row 1 lacks $(cat -v <<<"$want"): $(cat -v <<<"$coloured")"
 done
 [ "$(tm display -p -t "$session" '#{cursor_flag}')" = 0 ] || fail "the probe hid the cursor, tmux shows it"
-# A smaller terminal: the rows follow it, keeping the newest at the bottom; the columns stay 80 and
-# only the left part shows.
+# A smaller terminal: the rows follow it, keeping the newest at the bottom; tmux re-wraps the rows it
+# keeps (the full row of 80 in two), and the program draws none of them again over it.
 tm resize-window -t "$session" -x 70 -y 15
 wait_for '^keys: 0 72 0 80 8 132 27$'
 rows=$(screen)
 [ "$(wc -l <<<"$rows")" = 15 ] || fail "tmux did not resize"
 [ "$(sed -n 15p <<<"$rows")" = "keys: 0 72 0 80 8 132 27" ] || fail "row 15 after the resize: $(sed -n 15p <<<"$rows")"
-[ "$(sed -n 14p <<<"$rows")" = "$(printf '0123456789%.0s' 1 2 3 4 5 6 7)" ] || fail "row 14 after the resize"
+[ "$(sed -n 14p <<<"$rows")" = "012345678!" ] || fail "row 14 after the resize: $(sed -n 14p <<<"$rows")"
+[ "$(sed -n 13p <<<"$rows")" = "$(printf '0123456789%.0s' 1 2 3 4 5 6 7)" ] || fail "row 13 after the resize"
 keys q
 expect_status 0
 wait_for '^keys: 0 72 0 80 8 132 27 bye$'
