@@ -96,6 +96,23 @@ int distance(const std::string& a, const std::string& b) {
   return row[b.size()];
 }
 
+// The first name at the least edit distance from macro, within the edits allowed for its length
+// (at most two, one per three letters), or "(none)"; and that distance.
+std::pair<std::string, int> nearest_by_distance(const std::string& macro,
+                                                const std::vector<std::string>& names) {
+  const int edits = std::min<int>(2, static_cast<int>(macro.size() / 3));
+  std::string want = "(none)";
+  int best = edits + 1;
+  for (const std::string& name : names) {
+    const int d = distance(macro, name);
+    if (d < best) {
+      best = d;
+      want = name;
+    }
+  }
+  return {want, best};
+}
+
 // What comparing against every name with a plain edit distance finds, for short names, long names and
 // the lengths between.
 TEST(NearestCategories, AsComparingWithEveryName) {
@@ -115,16 +132,7 @@ TEST(NearestCategories, AsComparingWithEveryName) {
   const PhraseDatabase db = with_categories(names);
   for (int i = 0; i < 600; ++i) {
     const std::string macro = word(1 + random.next() % 24);
-    const int edits = std::min<int>(2, static_cast<int>(macro.size() / 3));
-    std::string want = "(none)";
-    int best = edits + 1;
-    for (const std::string& name : names) {
-      const int d = distance(macro, name);
-      if (d < best) {
-        best = d;
-        want = name;
-      }
-    }
+    const auto [want, best] = nearest_by_distance(macro, names);
     if (best == 0) continue;  // a name itself, found by lookup before any suggestion
     const Category* got = nearest_one(db, macro);
     EXPECT_EQ(got == nullptr ? "(none)" : got->name, want) << macro;
@@ -162,16 +170,7 @@ TEST(NearestCategories, MisspeltNamesAsComparingWithEveryName) {
           macro.insert(at, 1, letter());
       }
     }
-    const int edits = std::min<int>(2, static_cast<int>(macro.size() / 3));
-    std::string want = "(none)";
-    int best = edits + 1;
-    for (const std::string& name : names) {
-      const int d = distance(macro, name);
-      if (d < best) {
-        best = d;
-        want = name;
-      }
-    }
+    const auto [want, best] = nearest_by_distance(macro, names);
     if (best == 0) continue;  // a name itself, found by lookup before any suggestion
     const Category* got = nearest_one(db, macro);
     EXPECT_EQ(got == nullptr ? "(none)" : got->name, want) << macro;
