@@ -174,7 +174,7 @@ TEST(RenderLevelMessage, AppendsTheLevelsMessageAndWrapsOnlyIt) {
 TEST(RenderReplyMessage, DrawsALineOfTheCategoryWithTheAliasAndWrapsIt) {
   const std::string long_words = "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk";  // 54
   const PhraseDatabase db =
-      load_valid("K=3\nTASOT=10\n" + ten_templates() + "?MOI HEI=3\nmoi @?@\n@S@ @?@\n" + long_words +
+      load_valid("K=4\nTASOT=10\n" + ten_templates() + "?MOI HEI=3\nmoi @?@\n@S@ @?@\n" + long_words +
                  " @?@\nS=2\nterve\nhei\nTYHJ\x8E=0\n");
   const Category& replies = db.categories[1];
   const struct {
@@ -202,6 +202,7 @@ TEST(RenderReplyMessage, DrawsALineOfTheCategoryWithTheAliasAndWrapsIt) {
     EXPECT_EQ(line, c.want);
     EXPECT_EQ(random.draws(), c.want_draws);
   }
+  ASSERT_EQ(db.categories.size(), 4u);
   ScriptedRandom random({}, 0);
   std::string line = "x";
   render_reply_message(line, db.categories[3], "Tk", db, random);
