@@ -4,6 +4,8 @@ dir=$(mktemp -d)
 sock=$dir/tmux.sock
 tm() { tmux -S "$sock" "$@"; }
 cleanup() {
+  # A GNU screen session of a test outlives the tmux server it was started in: it detaches.
+  if [ -d "$dir/screens" ]; then SCREENDIR=$dir/screens command screen -S chat -X quit >/dev/null 2>&1 || true; fi
   tm kill-server 2>/dev/null || true
   sleep 0.2
   rm -rf "$dir" 2>/dev/null || true

@@ -53,8 +53,13 @@ until (($(tm capture-pane -p -S - -t "$sess" | grep -c 'Stopped') >= 2)); do
 done
 last=$(screen | room_lines)
 keys 'kill %1' Enter
-keys Enter
-wait_for 'Terminated'
+# The shell tells of the job's end at its next prompt, once the job has gone (slower in a sanitizer build).
+deadline=$((SECONDS + 10))
+until screen | grep -q 'Terminated'; do
+  ((SECONDS < deadline)) || fail "no row matching 'Terminated'"
+  keys Enter
+  sleep 0.3
+done
 history=$(tm capture-pane -p -S - -t "$sess")
 while IFS= read -r row; do
   grep -qxF -- "$row" <<<"$history" || fail "lost after kill %1: $row"
