@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "phrases/data_line.h"
@@ -164,16 +166,23 @@ struct TextSpan {
   std::size_t size = 0;
 };
 
-// The text of block as text mode reads it: UTF-8 is converted in place once the whole text is judged
-// to be UTF-8; any other text is code page 437 already.
+// The text of block as text mode reads it: UTF-8 is judged and converted in one pass into a block of
+// its own, which replaces block once the whole text has proved to be UTF-8; any other text is code
+// page 437 already and stays where it is.
 TextSpan decoded_text(ByteBlock& block) {
   // A byte order mark is no character of the text: left in, it would turn a first comment line into
   // the count line.
   const std::size_t start = block.view().starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
   const std::string_view bytes = block.view().substr(start);
   const std::string_view text = bytes.substr(0, std::min(bytes.find(kEndOfFileMark), bytes.size()));
-  if (classify_outside_text(text) != OutsideText::kUtf8) return {start, text.size()};
-  return {start, utf8_to_cp437(text, block.data() + start).value_or(text.size())};
+  ByteBlock converted;
+  if (!converted.reserve_more(text.size() + 1)) throw std::bad_alloc();
+  const std::optional<std::size_t> size = utf8_to_cp437(text, converted.data());
+  // The same size means every character was one byte: ASCII, the same either way.
+  if (!size || *size == text.size()) return {start, text.size()};
+  converted.grow(*size);
+  block = std::move(converted);  // the file's bytes go with converted, before the lines take memory
+  return {0, *size};
 }
 
 // Loads the whole file's bytes into a database that keeps them.

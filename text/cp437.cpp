@@ -27,58 +27,81 @@ constexpr char32_t kHigh[129] = {
     0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // 238
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};                 // 248
 
-// Decodes one UTF-8 character at text[i]; advances i. Overlong forms, surrogates and values
-// beyond U+10FFFF are invalid.
-std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& i) {
-  const auto b0 = static_cast<unsigned char>(text[i]);
-  const int length = utf8_length(b0);
-  if (length == 0 || i + length > text.size()) return std::nullopt;
-  if (length == 1) {
-    ++i;
-    return b0;
-  }
-  char32_t c = b0 & (0x7F >> length);
-  for (int k = 1; k < length; ++k) {
-    const auto b = static_cast<unsigned char>(text[i + k]);
-    if ((b & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (b & 0x3F);
-  }
-  if ((length == 3 && c < 0x800) || (length == 4 && (c < 0x10000 || c > 0x10FFFF)) ||
-      (c >= 0xD800 && c <= 0xDFFF))
-    return std::nullopt;
-  i += length;
-  return c;
-}
-
 // Bytes the console acts on instead of drawing them (bell, backspace, line feed, carriage return). Their
 // glyphs in outside text are drawn characters, so they must not become these bytes: a "◙" in a UTF-8
 // data file would split its line, a "♪" would send the cursor back to column 1.
-bool acts_on_screen(int byte) {
+constexpr bool acts_on_screen(int byte) {
   return byte == 7 || byte == 8 || byte == 10 || byte == 13;
 }
 
-}  // namespace
-
-char32_t cp437_to_unicode(std::uint8_t byte) {
+constexpr char32_t glyph_of(std::uint8_t byte) {
   if (byte < 32) return kLow[byte];
   if (byte < 127) return byte;
   return kHigh[byte - 127];
 }
 
-int unicode_to_cp437(char32_t c) {
+// Every glyph lies below U+2670: one byte per character there, 0 for none (byte 0 is drawn as a blank,
+// whose character is the space's). Built when the program is compiled, so a lookup is a plain load.
+constexpr char32_t kInverseEnd = 0x2670;
+constexpr std::array<std::uint8_t, kInverseEnd> kInverse = [] {
+  std::array<std::uint8_t, kInverseEnd> table{};
+  for (int b = 1; b < 256; ++b)
+    if ((b < 32 || b >= 127) && !acts_on_screen(b)) table[glyph_of(static_cast<std::uint8_t>(b))] = b;
+  return table;
+}();
+
+// unicode_to_cp437 as the conversion loop calls it: the library is built position-independent, where a
+// call to an exported function is not inlined.
+inline int byte_of_glyph(char32_t c) {
   if (c >= 32 && c < 127) return static_cast<int>(c);
-  // Every glyph lies below U+2670: one byte per character there, 0 for none (byte 0 is drawn as a
-  // blank, whose character is the space's).
-  constexpr char32_t kTableEnd = 0x2670;
-  static const std::array<std::uint8_t, kTableEnd> inverse = [] {
-    std::array<std::uint8_t, kTableEnd> table{};
-    for (int b = 1; b < 256; ++b)
-      if ((b < 32 || b >= 127) && !acts_on_screen(b))
-        table[cp437_to_unicode(static_cast<std::uint8_t>(b))] = static_cast<std::uint8_t>(b);
-    return table;
-  }();
-  const int b = c < kTableEnd ? inverse[c] : 0;
+  const int b = c < kInverseEnd ? kInverse[c] : 0;
   return b == 0 ? -1 : b;
+}
+
+// What decode_utf8 gives where no valid character begins: above every character.
+constexpr char32_t kNotUtf8 = 0x110000;
+
+bool is_continuation(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// Decodes one UTF-8 character at text[i] and advances i past it; kNotUtf8 (and i unchanged) when none
+// begins there. Overlong forms, surrogates and values beyond U+10FFFF are invalid.
+char32_t decode_utf8(std::string_view text, std::size_t& i) {
+  const auto b0 = static_cast<unsigned char>(text[i]);
+  if (b0 < 0x80) {
+    ++i;
+    return b0;
+  }
+  // Two bytes hold the accented Latin letters (ä, ö, å), the most common of the rest: checked directly.
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    if (i + 1 >= text.size() || !is_continuation(text[i + 1])) return kNotUtf8;
+    const char32_t c = (char32_t{b0} & 0x1F) << 6 | (static_cast<unsigned char>(text[i + 1]) & 0x3F);
+    i += 2;
+    return c;
+  }
+  const int length = utf8_length(b0);
+  if (length == 0 || text.size() - i < static_cast<std::size_t>(length)) return kNotUtf8;
+  char32_t c = b0 & (0x7F >> length);
+  for (int k = 1; k < length; ++k) {
+    if (!is_continuation(text[i + k])) return kNotUtf8;
+    c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  }
+  if ((length == 3 && c < 0x800) || (length == 4 && (c < 0x10000 || c > 0x10FFFF)) ||
+      (c >= 0xD800 && c <= 0xDFFF))
+    return kNotUtf8;
+  i += length;
+  return c;
+}
+
+}  // namespace
+
+char32_t cp437_to_unicode(std::uint8_t byte) {
+  return glyph_of(byte);
+}
+
+int unicode_to_cp437(char32_t c) {
+  return byte_of_glyph(c);
 }
 
 void append_utf8(std::string& out, char32_t c) {
@@ -110,8 +133,8 @@ int utf8_length(unsigned char lead) {
 std::optional<char32_t> utf8_char(std::string_view bytes) {
   std::size_t i = 0;
   if (bytes.empty()) return std::nullopt;
-  const std::optional<char32_t> c = decode_utf8(bytes, i);
-  if (!c || i != bytes.size()) return std::nullopt;
+  const char32_t c = decode_utf8(bytes, i);
+  if (c == kNotUtf8 || i != bytes.size()) return std::nullopt;
   return c;
 }
 
@@ -132,13 +155,9 @@ std::string cp437_glyph_utf8(std::uint8_t byte) {
 OutsideText classify_outside_text(std::string_view text) {
   bool non_ascii = false;
   for (std::size_t i = 0; i < text.size();) {
-    if (static_cast<unsigned char>(text[i]) < 0x80) {
-      ++i;
-    } else if (decode_utf8(text, i)) {
-      non_ascii = true;
-    } else {
-      return OutsideText::kCp437;
-    }
+    const char32_t c = decode_utf8(text, i);
+    if (c == kNotUtf8) return OutsideText::kCp437;
+    non_ascii |= c >= 0x80;
   }
   return non_ascii ? OutsideText::kUtf8 : OutsideText::kAscii;
 }
@@ -146,14 +165,14 @@ OutsideText classify_outside_text(std::string_view text) {
 std::optional<std::size_t> utf8_to_cp437(std::string_view text, char* out) {
   std::size_t size = 0;  // each character becomes one byte: what is written never overtakes what is read
   for (std::size_t i = 0; i < text.size();) {
-    if (static_cast<unsigned char>(text[i]) < 0x80) {
-      out[size++] = text[i++];
-      continue;
+    const char32_t c = decode_utf8(text, i);
+    if (c == kNotUtf8) return std::nullopt;
+    if (c < 0x80) {
+      out[size++] = static_cast<char>(c);
+    } else {
+      const int b = byte_of_glyph(c);
+      out[size++] = b < 0 ? '?' : static_cast<char>(b);
     }
-    const std::optional<char32_t> c = decode_utf8(text, i);
-    if (!c) return std::nullopt;
-    const int b = unicode_to_cp437(*c);
-    out[size++] = b < 0 ? '?' : static_cast<char>(b);
   }
   return size;
 }

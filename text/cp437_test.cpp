@@ -55,13 +55,29 @@ TEST(Cp437, OutsideText) {
       {"valid and invalid mixed: taken as it is", "\xc3\xa4\x84", "\xc3\xa4\x84"},
       {"overlong form is not UTF-8", "\xc0\xa4", "\xc0\xa4"},
       {"cut-off character is not UTF-8", "a\xc3", "a\xc3"},
+      {"cut-off three-byte character at the end", "\xc3\xa4\xe2\x82", "\xc3\xa4\xe2\x82"},
+      {"lead byte followed by ASCII",
+       "\xc3\xa4\xc3"
+       "a",
+       "\xc3\xa4\xc3"
+       "a"},
+      {"lead byte followed by a lead byte", "\xc3\xc3\xa4", "\xc3\xc3\xa4"},
+      {"lone continuation byte", "\xc3\xa4\xa4", "\xc3\xa4\xa4"},
+      {"three-byte overlong form", "\xc3\xa4\xe0\x80\xa4", "\xc3\xa4\xe0\x80\xa4"},
+      {"four-byte overlong form", "\xc3\xa4\xf0\x80\x80\xa4", "\xc3\xa4\xf0\x80\x80\xa4"},
+      {"surrogate", "\xc3\xa4\xed\xa0\x80", "\xc3\xa4\xed\xa0\x80"},
+      {"beyond U+10FFFF", "\xc3\xa4\xf4\x90\x80\x80", "\xc3\xa4\xf4\x90\x80\x80"},
+      {"three- and four-byte characters", "\xe2\x94\x80\xe2\x86\x92\xf0\x9f\x98\x80", "\xc4\x1a?"},
+      {"glyph of a line feed", "\xe2\x97\x99\xc3\xa4", "?\x84"},
+      {"invalid byte late in a long UTF-8 text", std::string(70000, 'x') + "\xc3\xa4\x84",
+       std::string(70000, 'x') + "\xc3\xa4\x84"},
       {"empty", "", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(outside_text_to_cp437(c.in), c.want) << c.name;
 }
 
-// Conversion and its judgement go eight bytes at a time: every character and every fault must come out
-// the same wherever it falls in a word, and in texts longer than one.
+// Every character and every fault must come out the same wherever it falls among ASCII, and in texts
+// of any length.
 TEST(Cp437, OutsideTextAtEveryPlaceInAWord) {
   const struct {
     std::string utf8;
