@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -289,11 +288,14 @@ class HostileInput : public testing::TestWithParam<Row> {};
 TEST_P(HostileInput, EndsAsItShould) {
   const Row& row = GetParam();
   if (row.lc_ctype != nullptr) {
-    const locale_t locale = newlocale(LC_CTYPE_MASK, row.lc_ctype, nullptr);
-    if (locale == nullptr)
+    // The build makes the locale in a folder of its own, which ctest names in LOCPATH. Looked for as
+    // a file: the C library's own look-up with LOCPATH set leaks what the leak checker reports.
+    const char* folder = std::getenv("LOCPATH");
+    const std::string ctype = std::string(folder != nullptr ? folder : "") + "/" + row.lc_ctype + "/LC_CTYPE";
+    if (folder == nullptr || access(ctype.c_str(), R_OK) != 0)
       FAIL() << "the locale " << row.lc_ctype
-             << " is not installed: localedef -i fi_FI -f ISO-8859-1 fi_FI.ISO-8859-1";
-    freelocale(locale);
+             << " is not in LOCPATH: run the test through ctest, which gives it the build's locale folder "
+                "(made from the package locales)";
   }
   const Pty pty;
   const Child child = spawn(pty, row.program, row.args, row.in, row.out, row.lc_ctype);
