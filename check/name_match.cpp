@@ -1,7 +1,6 @@
 #include "check/name_match.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
