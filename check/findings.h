@@ -41,7 +41,7 @@ using Findings = std::vector<Finding>;
 // What the warnings say of each category, one flag per category.
 struct CategoryFlaws {
   std::vector<bool> hidden;           // an earlier category has its name
-  std::vector<bool> unreached;        // no level template leads to it
+  std::vector<bool> unreached;        // no level template or reply category leads to it
   std::vector<bool> endless;          // it can only expand into itself
   std::vector<bool> empty_but_named;  // a macro names it but it has no lines
 };

@@ -1,7 +1,6 @@
 #include "check/name_match.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -11,11 +10,6 @@
 
 namespace velmora {
 namespace {
-
-// The letter case that a misspelt name may differ in: A-Z and code page 437's case pairs.
-char fold_letter(char c) {
-  return to_upper_cp437(c);
-}
 
 constexpr int kMaxEdits = 2;
 constexpr int kMaxName = static_cast<int>(kMaxCategoryName);
@@ -27,7 +21,7 @@ bool loosely_equal(std::string_view a, std::string_view b) {
     while (i < a.size() && a[i] == ' ') ++i;
     while (j < b.size() && b[j] == ' ') ++j;
     if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
-    if (fold_letter(a[i]) != fold_letter(b[j])) return false;
+    if (to_upper_cp437(a[i]) != to_upper_cp437(b[j])) return false;
   }
 }
 
@@ -64,7 +58,7 @@ int bounded_distance(std::string_view folded_a, std::string_view folded_b, int l
 std::uint64_t letters_of(std::string_view name) {
   std::uint64_t letters = 0;
   for (char c : name)
-    if (c != ' ') letters |= std::uint64_t{1} << (static_cast<unsigned char>(fold_letter(c)) % 64);
+    if (c != ' ') letters |= std::uint64_t{1} << (static_cast<unsigned char>(to_upper_cp437(c)) % 64);
   return letters;
 }
 

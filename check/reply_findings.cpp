@@ -10,12 +10,6 @@
 namespace velmora {
 namespace {
 
-constexpr char kPrefixMark = '*';
-
-bool is_prefix(std::string_view trigger) {
-  return !trigger.empty() && trigger.back() == kPrefixMark;
-}
-
 // Where a trigger stands: its category and its place among the category's triggers.
 struct TriggerAt {
   int category = 0;
@@ -28,7 +22,7 @@ class TakenTriggers {
  public:
   // The earlier trigger that matches every word `trigger` matches, if any.
   const TriggerAt* taking(std::string_view trigger) const {
-    const bool prefix = is_prefix(trigger);
+    const bool prefix = is_prefix_trigger(trigger);
     const std::string text = to_upper_cp437(prefix ? trigger.substr(0, trigger.size() - 1) : trigger);
     if (!prefix)
       if (const auto word = words_.find(text); word != words_.end()) return &word->second;
@@ -39,7 +33,7 @@ class TakenTriggers {
   }
 
   void add(std::string_view trigger, TriggerAt at) {
-    if (is_prefix(trigger))
+    if (is_prefix_trigger(trigger))
       prefixes_.try_emplace(to_upper_cp437(trigger.substr(0, trigger.size() - 1)), at);
     else
       words_.try_emplace(to_upper_cp437(trigger), at);

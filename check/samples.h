@@ -1,4 +1,5 @@
-// Sample messages of each chat level, as the chat would show them, and data text on its way out.
+// Sample messages of each chat level and answers of each reply category, as the chat would show
+// them, and data text on its way out.
 #pragma once
 
 #include <ostream>

@@ -33,8 +33,12 @@ bool is_fallback_reply(std::string_view name) {
   return triggers.size() == 1 && triggers.front().size() == 1 && triggers.front().front() == kPrefixMark;
 }
 
+bool is_prefix_trigger(std::string_view trigger) {
+  return !trigger.empty() && trigger.back() == kPrefixMark;
+}
+
 bool trigger_matches(std::string_view trigger, std::string_view word) {
-  if (!trigger.empty() && trigger.back() == kPrefixMark)
+  if (is_prefix_trigger(trigger))
     return starts_with_ignoring_cp437_case(word, trigger.substr(0, trigger.size() - 1));
   return equals_ignoring_cp437_case(word, trigger);
 }

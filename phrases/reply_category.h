@@ -17,6 +17,8 @@ std::vector<std::string_view> reply_triggers(std::string_view name);
 // The fallback "?*": a reply category whose one trigger is "*".
 bool is_fallback_reply(std::string_view name);
 
+// A trigger ending in "*": a prefix, not a whole word.
+bool is_prefix_trigger(std::string_view trigger);
 // A trigger ending in "*" matches the words that begin with the rest of it, any other the word itself;
 // letter case is ignored for every letter that has a case pair.
 bool trigger_matches(std::string_view trigger, std::string_view word);

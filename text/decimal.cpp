@@ -35,6 +35,12 @@ std::int32_t parse_decimal(std::string_view text) {
   return static_cast<std::int32_t>(std::min(value, kLimit - 1));
 }
 
+bool holds_decimal(std::string_view text) {
+  bool negative = false;
+  const std::size_t i = digits_start(text, negative);
+  return i < text.size() && is_digit(text[i]);
+}
+
 std::optional<std::uint64_t> parse_whole_number(std::string_view text) {
   std::uint64_t n = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
@@ -44,12 +50,6 @@ std::optional<std::uint64_t> parse_whole_number(std::string_view text) {
 
 std::string counted_lines(std::int64_t n) {
   return std::to_string(n) + (n == 1 ? " line" : " lines");
-}
-
-bool holds_decimal(std::string_view text) {
-  bool negative = false;
-  const std::size_t i = digits_start(text, negative);
-  return i < text.size() && is_digit(text[i]);
 }
 
 std::string right_aligned(std::int64_t n, std::size_t width) {
