@@ -135,9 +135,11 @@ void TerminalConsole::restore() {
 }
 
 // Terminals with a scrollback keep the newest rows where they are when the window changes height:
-// a lower window pushes the top rows into the scrollback, as the screen drops them; a taller one
-// takes the newest rows back out of it, which the next frame then scrolls back in before it draws
-// the screen's rows in place. The scrollback holds each row once.
+// a lower window pushes the top rows into the scrollback, as the screen drops them into its history;
+// a taller one takes the newest rows back out of it. A terminal that does not reflow has those rows
+// scrolled back in by the next frame, before it repaints the screen's rows in place; one that
+// reflows keeps every row itself, and the chat goes on from its cursor. The scrollback holds each
+// row once.
 void TerminalConsole::follow_terminal_size() {
   // A frame that scrolls asks for the size even before the signal is seen: line feeds sent to a
   // window already taller would miss its bottom row and put nothing into the scrollback.
@@ -258,7 +260,7 @@ void TerminalConsole::pause_ms(int ms) {
     const Wait result = wait_for(reads ? fd_.get() : -1, left, open_mask_);
     if (result == Wait::kInput) read_waiting_input();
     if (result == Wait::kInterrupted) {
-      present();  // a resize or a resume repaints at once
+      present();  // a resize or a resume is drawn at once
       check_written();
     }
   }
@@ -279,7 +281,7 @@ int TerminalConsole::wait_ms(int ms) {
     const Wait result = wait_for(watch_input ? fd_.get() : -1, static_cast<int>(timeout), open_mask_);
     if (result == Wait::kInput) read_waiting_input();
     if (result == Wait::kInterrupted) {
-      present();  // a resize or a resume repaints at once
+      present();  // a resize or a resume is drawn at once
       check_written();
     }
     nothing_arrived = watch_input && result == Wait::kTimeout;
