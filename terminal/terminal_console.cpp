@@ -157,25 +157,26 @@ void TerminalConsole::follow_terminal_size() {
   screen_.set_columns(size.columns);
   renderer_.set_columns(size.columns);
   if (renderer_.reflows()) {
-    // The terminal keeps the rows, re-wrapped to its width, with its cursor on the same row: the chat
-    // goes on from there without drawing any of them again.
-    screen_.bring_cursor_row_to_bottom();
-    renderer_.continue_from_cursor(screen_.rows() - 1);
+    // The terminal keeps the rows, re-wrapped to its width, with its cursor on the same row.
+    go_on_from_terminal_cursor();
   } else {
     renderer_.scroll_in_first(taken_back);
     renderer_.invalidate();
   }
 }
 
+// The chat goes on from the terminal's cursor, its row made the screen's bottom one, under whatever
+// the terminal shows, and draws none of the rows above again.
+void TerminalConsole::go_on_from_terminal_cursor() {
+  screen_.bring_cursor_row_to_bottom();
+  renderer_.continue_from_cursor(screen_.rows() - 1);
+}
+
 void TerminalConsole::present() {
   screen_.finish_rows();
   if (restored_) return;
-  if (state_.take_resumed()) {
-    // The stop left the transcript where it stood and the shell wrote under it: the chat goes on
-    // from the bottom row, under whatever the terminal shows, and draws none of it again.
-    screen_.bring_cursor_row_to_bottom();
-    renderer_.continue_from_cursor(screen_.rows() - 1);
-  }
+  // The stop left the transcript where it stood and the shell wrote under it.
+  if (state_.take_resumed()) go_on_from_terminal_cursor();
   // Stopped and continued in the background: nothing is drawn until the program is in front again.
   if (!state_.resume()) return;
   follow_terminal_size();
