@@ -250,15 +250,19 @@ int TerminalConsole::read_key() {
   }
 }
 
+// A wait watches the terminal for keys when it is raw and the program's, and there is room for more;
+// a read refused in the background is tried again by the wait after this one.
+bool TerminalConsole::may_watch_input() {
+  return state_.raw() && !std::exchange(in_background_, false) && keys_.keys_waiting() < kMostKeysWaiting;
+}
+
 void TerminalConsole::pause_ms(int ms) {
   present();
   check_written();
   const std::int64_t end = monotonic_ms() + std::max(ms, 0);
   for (std::int64_t now = monotonic_ms(); now < end; now = monotonic_ms()) {
     const int left = static_cast<int>(end - now);
-    const bool reads =
-        state_.raw() && !std::exchange(in_background_, false) && keys_.keys_waiting() < kMostKeysWaiting;
-    const Wait result = wait_for(reads ? fd_.get() : -1, left, open_mask_);
+    const Wait result = wait_for(may_watch_input() ? fd_.get() : -1, left, open_mask_);
     if (result == Wait::kInput) read_waiting_input();
     if (result == Wait::kInterrupted) {
       present();  // a resize or a resume is drawn at once
@@ -277,8 +281,7 @@ int TerminalConsole::wait_ms(int ms) {
     std::int64_t timeout = end - now;
     const auto deadline = keys_.deadline();  // a lone Escape turns into a key then
     if (deadline) timeout = std::clamp<std::int64_t>(*deadline - now + 1, 0, timeout);
-    const bool watch_input =
-        state_.raw() && !std::exchange(in_background_, false) && keys_.keys_waiting() < kMostKeysWaiting;
+    const bool watch_input = may_watch_input();
     const Wait result = wait_for(watch_input ? fd_.get() : -1, static_cast<int>(timeout), open_mask_);
     if (result == Wait::kInput) read_waiting_input();
     if (result == Wait::kInterrupted) {
