@@ -127,19 +127,30 @@ void send(int fd, const std::string& bytes) {
   }
 }
 
+// Reads what the child has written so far and throws it away.
+void drain(const Child& child) {
+  char buffer[65536];
+  while (read(child.master, buffer, sizeof buffer) > 0) {
+  }
+}
+
 int finish(const Child& child) {
   send(child.master, std::string(600, '\x7f') + "quit\r");  // Backspace empties any typed line first
   int status = 0;
   for (int i = 0; i < 500; ++i) {
     if (waitpid(child.pid, &status, WNOHANG) == child.pid)
       return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    char drain[4096];
-    while (read(child.master, drain, sizeof drain) > 0) {
-    }
+    drain(child);
     usleep(10000);
   }
   kill(child.pid, SIGKILL);
   return -1;
+}
+
+// A baseline has nothing to end it but a kill.
+void kill_baseline(const Child& baseline) {
+  kill(baseline.pid, SIGKILL);
+  waitpid(baseline.pid, nullptr, 0);
 }
 
 // What the kernel counts for a process: CPU time and how often it went to sleep or was taken off.
@@ -194,14 +205,10 @@ std::vector<double> echo_latencies(const Child& child, double seconds) {
   std::mt19937 rng(99);
   std::vector<double> latencies;
   char buffer[65536];
-  const auto drain = [&] {
-    while (read(child.master, buffer, sizeof buffer) > 0) {
-    }
-  };
   const Clock::time_point start = Clock::now();
   for (int typed_keys = 1; seconds_since(start) < seconds; ++typed_keys) {
     usleep(20000 + rng() % 60000);
-    drain();
+    drain(child);
     const Clock::time_point typed = Clock::now();
     send(child.master, "`");
     for (bool seen = false; !seen && seconds_since(typed) < 2.0;) {
@@ -233,8 +240,7 @@ void report_echo(const std::string& program, const std::string& data_file, doubl
   const Child baseline = spawn({"/proc/self/exe", "echo-baseline"});
   usleep(200000);
   const std::vector<double> at_once = echo_latencies(baseline, std::min(seconds, 10.0));
-  kill(baseline.pid, SIGKILL);
-  waitpid(baseline.pid, nullptr, 0);
+  kill_baseline(baseline);
   std::printf("%-22s %8s %8s %8s %8s   %s\n", "echo latency, ms", "keys", "median", "90th", "99th",
               "median and 90th as a ratio to the baseline");
   std::printf("%-22s %8zu %8.2f %8.2f %8.2f\n", "echo at once", at_once.size(), percentile(at_once, 0.5),
@@ -386,8 +392,7 @@ void measure_idle(const Child& child, double seconds) {
   } else {
     std::printf("system calls: not counted, strace is not on PATH\n");
   }
-  kill(baseline.pid, SIGKILL);
-  waitpid(baseline.pid, nullptr, 0);
+  kill_baseline(baseline);
 }
 
 // Soak: random keys, pastes and sequences for `seconds`; the memory at 30 s and at the end.

@@ -61,6 +61,21 @@ struct LoopCounts {
   double highest_mb = 0;
 };
 
+// The keys of a week of `days` days: Up arrows every day, a few Down arrows before the end, then the
+// quit line.
+void type_the_week(velmora::MemoryConsole& console, int days) {
+  const auto arrow = [&](std::int64_t at_ms, int scan) {
+    console.add_key(at_ms, velmora::kKeyExtended);
+    console.add_key(at_ms, scan);
+  };
+  const std::int64_t end_ms = days * kDayMs;
+  for (int day = 0; day < days; ++day)
+    for (int k = 0; k < kArrowsUpEachDay; ++k) arrow(day * kDayMs + kDayMs / 2 + k * 1000, velmora::kScanUp);
+  for (int k = 0; k < kArrowsDownAtTheEnd; ++k) arrow(end_ms - kDayMs / 4 + k * 1000, velmora::kScanDown);
+  console.add_keys(end_ms, "q\r");
+  console.set_time_limit_ms(end_ms + kDayMs);  // a quit that never comes ends the run
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,19 +100,8 @@ int main(int argc, char** argv) {
   state.name = "Viikko Testi";
   state.alias = "VIIKKO";
 
-  // Up arrows every day, a few Down arrows before the end, then the quit line.
   const std::int64_t end_ms = days * kDayMs;
-  for (int day = 0; day < days; ++day)
-    for (int k = 0; k < kArrowsUpEachDay; ++k) {
-      console.add_key(day * kDayMs + kDayMs / 2 + k * 1000, velmora::kKeyExtended);
-      console.add_key(day * kDayMs + kDayMs / 2 + k * 1000, velmora::kScanUp);
-    }
-  for (int k = 0; k < kArrowsDownAtTheEnd; ++k) {
-    console.add_key(end_ms - kDayMs / 4 + k * 1000, velmora::kKeyExtended);
-    console.add_key(end_ms - kDayMs / 4 + k * 1000, velmora::kScanDown);
-  }
-  console.add_keys(end_ms, "q\r");
-  console.set_time_limit_ms(end_ms + kDayMs);  // a quit that never comes ends the run
+  type_the_week(console, days);
 
   const double start_mb = resident_mb();
   const Clock::time_point start = Clock::now();

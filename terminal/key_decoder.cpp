@@ -215,7 +215,7 @@ void KeyDecoder::step_escape(unsigned char byte) {
 }
 
 void KeyDecoder::step_csi(unsigned char byte) {
-  // The Linux console's F1..F5, ESC [ [ A..E: one byte after the second '['.
+  // The Linux console's F1..F5, ESC [ [ A..E, end one byte after the second '['; none is acted on.
   if (sequence_ == "[") {
     if (!is_final(byte)) return break_off(byte);
     sequence_ += static_cast<char>(byte);

@@ -50,7 +50,8 @@ class Renderer {
   // The glyphs in the charset's codeset; options.utf8 is not looked at.
   Renderer(RenderOptions options, const Charset& charset);
 
-  // What the terminal shows is no longer known (resized): the next frame repaints it all.
+  // What the terminal shows is no longer known (a resize, a failed write): the next frame repaints
+  // every row not left to the terminal (see continue_from_cursor).
   void invalidate();
   // What the terminal shows above its cursor is its own now: the shell wrote there while the program
   // was stopped, or a terminal that reflows re-wrapped the rows at a resize, pushing some into its
@@ -63,7 +64,8 @@ class Renderer {
   void set_columns(int columns);
   // The terminal took back out of its scrollback (a taller window) the newest `rows` rows of the
   // screen's history that were sent: the next frame draws them on its top rows and scrolls them back
-  // in, before the screen's own scrolled rows.
+  // in, before the screen's own scrolled rows. Over rows left to the terminal it draws none of them:
+  // they go back into the scrollback as the terminal shows them.
   void scroll_in_first(std::size_t rows) { scroll_in_first_ = rows; }
   int columns() const { return options_.columns; }
 

@@ -135,9 +135,11 @@ void TerminalConsole::restore() {
 }
 
 // Terminals with a scrollback keep the newest rows where they are when the window changes height:
-// a lower window pushes the top rows into the scrollback, as the screen drops them; a taller one
-// takes the newest rows back out of it, which the next frame then scrolls back in before it draws
-// the screen's rows in place. The scrollback holds each row once.
+// a lower window pushes the top rows into the scrollback, as the screen drops them into its history;
+// a taller one takes the newest rows back out of it. A terminal that does not reflow has those rows
+// scrolled back in by the next frame, before it repaints the screen's rows in place; one that
+// reflows keeps every row itself, and the chat goes on from its cursor. The scrollback holds each
+// row once.
 void TerminalConsole::follow_terminal_size() {
   // A frame that scrolls asks for the size even before the signal is seen: line feeds sent to a
   // window already taller would miss its bottom row and put nothing into the scrollback.
@@ -155,25 +157,26 @@ void TerminalConsole::follow_terminal_size() {
   screen_.set_columns(size.columns);
   renderer_.set_columns(size.columns);
   if (renderer_.reflows()) {
-    // The terminal keeps the rows, re-wrapped to its width, with its cursor on the same row: the chat
-    // goes on from there without drawing any of them again.
-    screen_.bring_cursor_row_to_bottom();
-    renderer_.continue_from_cursor(screen_.rows() - 1);
+    // The terminal keeps the rows, re-wrapped to its width, with its cursor on the same row.
+    go_on_from_terminal_cursor();
   } else {
     renderer_.scroll_in_first(taken_back);
     renderer_.invalidate();
   }
 }
 
+// The chat goes on from the terminal's cursor, its row made the screen's bottom one, under whatever
+// the terminal shows, and draws none of the rows above again.
+void TerminalConsole::go_on_from_terminal_cursor() {
+  screen_.bring_cursor_row_to_bottom();
+  renderer_.continue_from_cursor(screen_.rows() - 1);
+}
+
 void TerminalConsole::present() {
   screen_.finish_rows();
   if (restored_) return;
-  if (state_.take_resumed()) {
-    // The stop left the transcript where it stood and the shell wrote under it: the chat goes on
-    // from the bottom row, under whatever the terminal shows, and draws none of it again.
-    screen_.bring_cursor_row_to_bottom();
-    renderer_.continue_from_cursor(screen_.rows() - 1);
-  }
+  // The stop left the transcript where it stood and the shell wrote under it.
+  if (state_.take_resumed()) go_on_from_terminal_cursor();
   // Stopped and continued in the background: nothing is drawn until the program is in front again.
   if (!state_.resume()) return;
   follow_terminal_size();
@@ -247,18 +250,22 @@ int TerminalConsole::read_key() {
   }
 }
 
+// A wait watches the terminal for keys when it is raw and the program's, and there is room for more;
+// a read refused in the background is tried again by the wait after this one.
+bool TerminalConsole::may_watch_input() {
+  return state_.raw() && !std::exchange(in_background_, false) && keys_.keys_waiting() < kMostKeysWaiting;
+}
+
 void TerminalConsole::pause_ms(int ms) {
   present();
   check_written();
   const std::int64_t end = monotonic_ms() + std::max(ms, 0);
   for (std::int64_t now = monotonic_ms(); now < end; now = monotonic_ms()) {
     const int left = static_cast<int>(end - now);
-    const bool reads =
-        state_.raw() && !std::exchange(in_background_, false) && keys_.keys_waiting() < kMostKeysWaiting;
-    const Wait result = wait_for(reads ? fd_.get() : -1, left, open_mask_);
+    const Wait result = wait_for(may_watch_input() ? fd_.get() : -1, left, open_mask_);
     if (result == Wait::kInput) read_waiting_input();
     if (result == Wait::kInterrupted) {
-      present();  // a resize or a resume repaints at once
+      present();  // a resize or a resume is drawn at once
       check_written();
     }
   }
@@ -274,12 +281,11 @@ int TerminalConsole::wait_ms(int ms) {
     std::int64_t timeout = end - now;
     const auto deadline = keys_.deadline();  // a lone Escape turns into a key then
     if (deadline) timeout = std::clamp<std::int64_t>(*deadline - now + 1, 0, timeout);
-    const bool watch_input =
-        state_.raw() && !std::exchange(in_background_, false) && keys_.keys_waiting() < kMostKeysWaiting;
+    const bool watch_input = may_watch_input();
     const Wait result = wait_for(watch_input ? fd_.get() : -1, static_cast<int>(timeout), open_mask_);
     if (result == Wait::kInput) read_waiting_input();
     if (result == Wait::kInterrupted) {
-      present();  // a resize or a resume repaints at once
+      present();  // a resize or a resume is drawn at once
       check_written();
     }
     nothing_arrived = watch_input && result == Wait::kTimeout;

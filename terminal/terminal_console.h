@@ -45,9 +45,11 @@ class TerminalConsole final : public ScreenConsole {
  private:
   TerminalConsole(int fd, int rows, RenderOptions options, const Charset& charset);
   void read_waiting_input();
+  bool may_watch_input();
   // Throws when a write to the terminal has failed since the last call.
   void check_written() const;
   void follow_terminal_size();
+  void go_on_from_terminal_cursor();
 
   FileDescriptor fd_;
   // The signal mask from before the console opened, which its waits let the wake signals in with.

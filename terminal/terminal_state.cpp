@@ -21,16 +21,15 @@ constexpr int kFatal[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
 constexpr int kWatched[] = {SIGTSTP, SIGCONT, SIGWINCH};
 constexpr std::size_t kExitBytesMax = 128;
 
-// Bytes a handler writes, in two slots, so a handler never reads the one being written.
-template <std::size_t kMax>
+// The exit bytes a handler writes, in two slots, so a handler never reads the one being written.
 struct HandlerBytes {
-  char bytes[2][kMax] = {};
+  char bytes[2][kExitBytesMax] = {};
   std::size_t size[2] = {};
   std::atomic<int> slot{0};
 
   void set(std::string_view text) {
     const int next = 1 - slot.load();
-    const std::size_t n = std::min(text.size(), kMax);
+    const std::size_t n = std::min(text.size(), kExitBytesMax);
     if (n > 0) std::memcpy(bytes[next], text.data(), n);  // an empty view may have no data at all
     size[next] = n;
     slot = next;
@@ -50,7 +49,7 @@ struct Shared {
   termios saved{};
   termios raw{};
   std::atomic<bool> raw_on{false};
-  HandlerBytes<kExitBytesMax> exit_bytes;
+  HandlerBytes exit_bytes;
   std::atomic<bool> speaker_on{false};
   std::atomic<bool> resized{false};
   std::atomic<bool> resumed{false};

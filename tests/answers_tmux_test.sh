@@ -19,12 +19,9 @@ wait_for "^\\(101\\)TK +$node> moi\$" 3
 answer_row() { screen | sed -n "/^(101)TK  *$node> moi\$/,\$p" | grep -E "^\\( ?$node\\) [^ ]+ +99> " | head -n 1 || true; }
 sleep 1
 [ -z "$(answer_row)" ] || fail "node $node answered within a second, before its typing delay"
+answered() { [ -n "$(answer_row)" ]; }
 # The delay is at most 5 s; the pass that writes it comes within 32 ms of it.
-deadline=$((SECONDS + 6))
-until [ -n "$(answer_row)" ]; do
-  ((SECONDS < deadline)) || fail "no whisper from node $node"
-  sleep 0.1
-done
+wait_until 6 "no whisper from node $node" answered
 row=$(answer_row)
 keys quit Enter
 check_after 0

@@ -543,12 +543,7 @@ TEST(PipeReader, ShowsTheLoadingLinesAsLines) {
   const std::string pipeline = std::string(kVelmora) + " -nTesti -aTK -f{data} | cat";
   const Child child = spawn(pty, "/bin/sh", {"-c", pipeline}, Stdin::kTerminal, Stdout::kTerminal);
   std::string drawn;
-  const Clock::time_point start = Clock::now();
-  while (drawn.find("(101)TK") == std::string::npos && seconds_since(start) < 10) {
-    pollfd p{pty.master, POLLIN, 0};
-    poll(&p, 1, 20);
-    read_into(pty.master, &drawn);
-  }
+  wait_for_text(pty.master, "(101)TK", drawn, 10);  // then the quit word, whatever was drawn
   ASSERT_EQ(write(pty.master, "q\r", 2), 2);
   const Outcome outcome = finish(pty, child, true, false, kAnyMemory, 10);
   ASSERT_TRUE(outcome.ended);

@@ -19,14 +19,18 @@ fail() {
   exit 1
 }
 screen() { tm capture-pane -p -t "$sess"; }
-# wait_for REGEX [SECONDS]: until a row of the screen matches
-wait_for() {
-  local deadline=$((SECONDS + ${2:-10}))
-  until screen | grep -qE -- "$1"; do
-    ((SECONDS < deadline)) || fail "no row matching '$1'"
+# wait_until SECONDS MESSAGE COMMAND...: until COMMAND succeeds, else fail with MESSAGE
+wait_until() {
+  local deadline=$((SECONDS + $1)) message=$2
+  shift 2
+  until "$@"; do
+    ((SECONDS < deadline)) || fail "$message"
     sleep 0.1
   done
 }
+screen_matches() { screen | grep -qE -- "$1"; }
+# wait_for REGEX [SECONDS]: until a row of the screen matches
+wait_for() { wait_until "${2:-10}" "no row matching '$1'" screen_matches "$1"; }
 keys() { tm send-keys -t "$sess" "$@"; }
 
 sess=

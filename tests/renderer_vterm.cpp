@@ -20,6 +20,11 @@
 namespace velmora {
 namespace {
 
+// The character a cell shows; an empty cell shows a space.
+char32_t glyph_of(const VTermScreenCell& cell) {
+  return cell.chars[0] ? static_cast<char32_t>(cell.chars[0]) : U' ';
+}
+
 class Emulator {
  public:
   // Without bce the emulator behaves as a terminal without background colour erase: erases and
@@ -39,8 +44,7 @@ class Emulator {
     callbacks_.sb_pushline = [](int columns, const VTermScreenCell* cells, void* user) {
       auto* self = static_cast<Emulator*>(user);
       std::u32string text;
-      for (int i = 0; i < std::min(columns, Screen::kColumns); ++i)
-        text += cells[i].chars[0] ? static_cast<char32_t>(cells[i].chars[0]) : U' ';
+      for (int i = 0; i < std::min(columns, Screen::kColumns); ++i) text += glyph_of(cells[i]);
       self->pushed_.push_back(text);
       return 1;
     };
@@ -94,6 +98,12 @@ class Emulator {
     VTermScreenCell c{};
     vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
     return c;
+  }
+  // The glyphs of a row's first 80 columns.
+  std::u32string row_text(int row) const {
+    std::u32string text;
+    for (int column = 1; column <= Screen::kColumns; ++column) text += glyph_of(cell(column, row));
+    return text;
   }
   // 1-based column and row.
   std::pair<int, int> cursor() const {
@@ -157,7 +167,7 @@ void expect_shows(const Emulator& term, const Screen& screen, bool cursor_shown,
   for (int row = 1; row <= screen.rows(); ++row) {
     for (int column = 1; column <= term.columns() && mismatches < 5; ++column) {
       const VTermScreenCell got = term.cell(column, row);
-      const char32_t got_glyph = got.chars[0] ? static_cast<char32_t>(got.chars[0]) : U' ';
+      const char32_t got_glyph = glyph_of(got);
       char32_t want_glyph = U' ';
       Pen want;
       if (column <= width) {
@@ -411,31 +421,23 @@ TEST(RendererOnVterm, AfterAStopTheChatGoesOnUnderTheShellsLines) {
   term.feed(renderer.frame(screen, true, false));
   term.feed(renderer.exit_bytes());
   term.feed("[1]+  Stopped\r\n$ fg\r\nvelmora\r\n");
-  const auto row_text = [&](int row) {
-    std::u32string text;
-    for (int column = 1; column <= 80; ++column) {
-      const VTermScreenCell cell = term.cell(column, row);
-      text += cell.chars[0] ? static_cast<char32_t>(cell.chars[0]) : U' ';
-    }
-    return text;
-  };
   std::vector<std::u32string> above;
-  for (int row = 1; row < 10; ++row) above.push_back(row_text(row));
+  for (int row = 1; row < 10; ++row) above.push_back(term.row_text(row));
   const std::size_t pushed = term.pushed().size();
 
   screen.bring_cursor_row_to_bottom();
   renderer.continue_from_cursor(screen.rows() - 1);
   term.feed(renderer.frame(screen, true, false));
   for (int row = 1; row < 10; ++row)
-    EXPECT_EQ(row_text(row), above[static_cast<std::size_t>(row - 1)]) << row;
-  EXPECT_EQ(row_text(10).substr(0, 17), U"(101)B          :");
+    EXPECT_EQ(term.row_text(row), above[static_cast<std::size_t>(row - 1)]) << row;
+  EXPECT_EQ(term.row_text(10).substr(0, 17), U"(101)B          :");
   EXPECT_EQ(term.pushed().size(), pushed) << "a row went into the scrollback again";
 
   screen.write("\r\nrivi 12\r\n");
   term.feed(renderer.frame(screen, true, false));
-  EXPECT_EQ(row_text(9).substr(0, 7), U"rivi 12");
+  EXPECT_EQ(term.row_text(9).substr(0, 7), U"rivi 12");
   for (int row = 1; row < 8; ++row)  // two scrolls
-    EXPECT_EQ(row_text(row), above[static_cast<std::size_t>(row + 1)])
+    EXPECT_EQ(term.row_text(row), above[static_cast<std::size_t>(row + 1)])
         << "row " << row << " scrolled up changed";
 }
 

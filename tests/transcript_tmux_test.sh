@@ -40,26 +40,23 @@ grep -E -A1 "$input_row" <<<"$stopped" | tail -n 1 | grep -q '^$' || fail "no cl
 keys fg Enter
 wait_for '^(\$ )?fg$'
 lines_before=$(screen | room_lines | wc -l)
-deadline=$((SECONDS + 10))
-until (($(screen | room_lines | wc -l) > lines_before)) && screen | tail -n 1 | grep -qE "$input_row"; do
-  ((SECONDS < deadline)) || fail "the chat did not go on after fg"
-  sleep 0.2
-done
+went_on() { (($(screen | room_lines | wc -l) > lines_before)) && screen | tail -n 1 | grep -qE "$input_row"; }
+wait_until 10 "the chat did not go on after fg" went_on
 keys C-z
-deadline=$((SECONDS + 5))
-until (($(tm capture-pane -p -S - -t "$sess" | grep -c 'Stopped') >= 2)); do
-  ((SECONDS < deadline)) || fail "not stopped again"
-  sleep 0.1
-done
+stopped_twice() { (($(tm capture-pane -p -S - -t "$sess" | grep -c 'Stopped') >= 2)); }
+wait_until 5 "not stopped again" stopped_twice
 last=$(screen | room_lines)
 keys 'kill %1' Enter
-# The shell tells of the job's end at its next prompt, once the job has gone (slower in a sanitizer build).
-deadline=$((SECONDS + 10))
-until screen | grep -q 'Terminated'; do
-  ((SECONDS < deadline)) || fail "no row matching 'Terminated'"
+# The shell tells of the job's end at its next prompt, once the job has gone (slower in a sanitizer
+# build): each look that does not find it asks for another prompt. Looked for in the history too, where
+# the prompts asked for meanwhile may have pushed it.
+end_told() {
+  tm capture-pane -p -S - -t "$sess" | grep -q 'Terminated' && return
   keys Enter
-  sleep 0.3
-done
+  sleep 0.2
+  return 1
+}
+wait_until 10 "no row matching 'Terminated'" end_told
 history=$(tm capture-pane -p -S - -t "$sess")
 while IFS= read -r row; do
   grep -qxF -- "$row" <<<"$history" || fail "lost after kill %1: $row"
@@ -129,11 +126,7 @@ wait_for '^\( ?[0-9]+\) ' 8
 drag
 # (screen alone is the function that captures the pane)
 SCREENDIR=$dir/screens command screen -S chat -X hardcopy -h "$dir/screen.txt"
-deadline=$((SECONDS + 5))
-until [ -s "$dir/screen.txt" ]; do
-  ((SECONDS < deadline)) || fail "GNU screen wrote no copy of its history"
-  sleep 0.1
-done
+wait_until 5 "GNU screen wrote no copy of its history" test -s "$dir/screen.txt"
 keys q Enter
 expect_each_once "$dir/screen.txt" "GNU screen"
 
