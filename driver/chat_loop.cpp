@@ -183,6 +183,17 @@ int wait_out_passes(Console& console, std::deque<PassPause>& pauses, std::size_t
   return passes_begun;
 }
 
+// Says the window is too narrow each time it becomes so; `narrow` is what the pass before saw.
+void say_when_narrowed(Console& console, bool& narrow) {
+  const bool now_narrow = console.columns() < kLeastLayoutColumns;
+  if (now_narrow == narrow) return;
+  narrow = now_narrow;
+  if (!narrow) return;
+  console.set_text_attr(kAttrLightRed);
+  clear_row(console);
+  print_narrow_window_notice(console);
+}
+
 // The end of a pass: the cursor hidden at the start of its row.
 void end_pass(Console& console) {
   console.set_cursor_shape(kCursorHidden);
@@ -210,14 +221,7 @@ int run_chat_loop(Chat& chat, RunState& state, const LoopControl& control) {
       const int code = keys.next();
       handle_key(chat, state, code, code == kKeyExtended ? keys.next() : 0);
     }
-    if (const bool now_narrow = console.columns() < kLeastLayoutColumns; now_narrow != narrow) {
-      narrow = now_narrow;
-      if (narrow) {
-        console.set_text_attr(kAttrLightRed);
-        clear_row(console);
-        print_narrow_window_notice(console);
-      }
-    }
+    say_when_narrowed(console, narrow);
     draw_input_row(chat, state);
     int passes = 1;
     int rest_ms = 0;  // of the last pass's pause
