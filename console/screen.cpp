@@ -3,6 +3,17 @@
 #include <algorithm>
 
 namespace velmora {
+namespace {
+
+// The bytes of the row of cells that starts at first.
+std::string row_bytes(const Cell* first) {
+  std::string text;
+  for (const Cell* cell = first; cell != first + Screen::kColumns; ++cell)
+    text += static_cast<char>(cell->ch);
+  return text;
+}
+
+}  // namespace
 
 Screen::Screen(int rows, int start_attr)
     : rows_(std::max(rows, 1)), attr_(start_attr & 0xFF), cells_(static_cast<std::size_t>(rows_) * kColumns) {
@@ -10,9 +21,7 @@ Screen::Screen(int rows, int start_attr)
 }
 
 std::string Screen::row_text(int row) const {
-  std::string text;
-  for (int column = 1; column <= kColumns; ++column) text += static_cast<char>(cell(column, row).ch);
-  return text;
+  return row_bytes(&cell(1, row));
 }
 
 void Screen::clear() {
@@ -51,9 +60,7 @@ void Screen::note_rows_left(std::int64_t rows_down_before) {
     // Above the top: scrolled off during this write.
     const auto back = static_cast<std::ptrdiff_t>(history_.size()) - 1 + row;
     if (back < 0) continue;
-    const Row& gone = history_[static_cast<std::size_t>(back)];
-    std::string& text = rows_left_.emplace_back();
-    for (const Cell& cell : gone) text += static_cast<char>(cell.ch);
+    rows_left_.push_back(row_bytes(history_[static_cast<std::size_t>(back)].data()));
   }
 }
 
