@@ -26,7 +26,7 @@ std::string Screen::row_text(int row) const {
 
 void Screen::clear() {
   finish_rows();
-  std::fill(cells_.begin(), cells_.end(), Cell{' ', static_cast<std::uint8_t>(attr_)});
+  std::fill(cells_.begin(), cells_.end(), blank());
   column_ = row_ = 1;
   scrolls_ = 0;
   history_.clear();
@@ -73,7 +73,7 @@ void Screen::line_feed() {
   Row& gone = history_.emplace_back();
   std::copy(cells_.begin(), cells_.begin() + kColumns, gone.begin());
   std::move(cells_.begin() + kColumns, cells_.end(), cells_.begin());
-  std::fill(cells_.end() - kColumns, cells_.end(), Cell{' ', static_cast<std::uint8_t>(attr_)});
+  std::fill(cells_.end() - kColumns, cells_.end(), blank());
   ++scrolls_;
   ++all_scrolls_;
 }
@@ -108,8 +108,7 @@ void Screen::apply(std::uint8_t byte) {
       cells_[index(column_, row_)] = Cell{byte, static_cast<std::uint8_t>(attr_)};
       if (++column_ > wrap_column()) {
         // The row's layout ends here: what an earlier, wider layout left past it goes.
-        std::fill(cells_.begin() + index(column_, row_), cells_.begin() + index(1, row_) + kColumns,
-                  Cell{' ', static_cast<std::uint8_t>(attr_)});
+        std::fill(cells_.begin() + index(column_, row_), cells_.begin() + index(1, row_) + kColumns, blank());
         column_ = 1;
         line_feed();
       }
@@ -132,15 +131,14 @@ void Screen::bring_cursor_row_to_bottom() {
   const int down = rows_ - row_;
   if (down == 0) return;
   std::move_backward(cells_.begin(), cells_.begin() + index(1, row_) + kColumns, cells_.end());
-  std::fill(cells_.begin(), cells_.begin() + index(1, down + 1), Cell{' ', static_cast<std::uint8_t>(attr_)});
+  std::fill(cells_.begin(), cells_.begin() + index(1, down + 1), blank());
   row_ = rows_;
 }
 
 void Screen::resize(int rows) {
   rows = std::max(rows, 1);
   if (rows == rows_) return;
-  std::vector<Cell> cells(static_cast<std::size_t>(rows) * kColumns,
-                          Cell{' ', static_cast<std::uint8_t>(attr_)});
+  std::vector<Cell> cells(static_cast<std::size_t>(rows) * kColumns, blank());
   const int kept = std::min(rows, rows_);
   // Keep the rows that end at the cursor's row, or the bottom ones, so the newest lines stay in view.
   const int last = std::max(row_, kept);
