@@ -1,4 +1,5 @@
-// --quiet: a console that makes no sound.
+// A console that makes no sound: around the whole run for --quiet, and around the redraw and the
+// echo of an input line whose bell rang as it was typed.
 #pragma once
 
 #include "console/forwarding_console.h"

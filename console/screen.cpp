@@ -3,6 +3,17 @@
 #include <algorithm>
 
 namespace velmora {
+namespace {
+
+// The bytes of the row of cells that starts at first.
+std::string row_bytes(const Cell* first) {
+  std::string text;
+  for (const Cell* cell = first; cell != first + Screen::kColumns; ++cell)
+    text += static_cast<char>(cell->ch);
+  return text;
+}
+
+}  // namespace
 
 Screen::Screen(int rows, int start_attr)
     : rows_(std::max(rows, 1)), attr_(start_attr & 0xFF), cells_(static_cast<std::size_t>(rows_) * kColumns) {
@@ -10,14 +21,12 @@ Screen::Screen(int rows, int start_attr)
 }
 
 std::string Screen::row_text(int row) const {
-  std::string text;
-  for (int column = 1; column <= kColumns; ++column) text += static_cast<char>(cell(column, row).ch);
-  return text;
+  return row_bytes(&cell(1, row));
 }
 
 void Screen::clear() {
   finish_rows();
-  std::fill(cells_.begin(), cells_.end(), Cell{' ', static_cast<std::uint8_t>(attr_)});
+  std::fill(cells_.begin(), cells_.end(), blank());
   column_ = row_ = 1;
   scrolls_ = 0;
   history_.clear();
@@ -51,9 +60,7 @@ void Screen::note_rows_left(std::int64_t rows_down_before) {
     // Above the top: scrolled off during this write.
     const auto back = static_cast<std::ptrdiff_t>(history_.size()) - 1 + row;
     if (back < 0) continue;
-    const Row& gone = history_[static_cast<std::size_t>(back)];
-    std::string& text = rows_left_.emplace_back();
-    for (const Cell& cell : gone) text += static_cast<char>(cell.ch);
+    rows_left_.push_back(row_bytes(history_[static_cast<std::size_t>(back)].data()));
   }
 }
 
@@ -66,7 +73,7 @@ void Screen::line_feed() {
   Row& gone = history_.emplace_back();
   std::copy(cells_.begin(), cells_.begin() + kColumns, gone.begin());
   std::move(cells_.begin() + kColumns, cells_.end(), cells_.begin());
-  std::fill(cells_.end() - kColumns, cells_.end(), Cell{' ', static_cast<std::uint8_t>(attr_)});
+  std::fill(cells_.end() - kColumns, cells_.end(), blank());
   ++scrolls_;
   ++all_scrolls_;
 }
@@ -101,8 +108,7 @@ void Screen::apply(std::uint8_t byte) {
       cells_[index(column_, row_)] = Cell{byte, static_cast<std::uint8_t>(attr_)};
       if (++column_ > wrap_column()) {
         // The row's layout ends here: what an earlier, wider layout left past it goes.
-        std::fill(cells_.begin() + index(column_, row_), cells_.begin() + index(1, row_) + kColumns,
-                  Cell{' ', static_cast<std::uint8_t>(attr_)});
+        std::fill(cells_.begin() + index(column_, row_), cells_.begin() + index(1, row_) + kColumns, blank());
         column_ = 1;
         line_feed();
       }
@@ -125,15 +131,14 @@ void Screen::bring_cursor_row_to_bottom() {
   const int down = rows_ - row_;
   if (down == 0) return;
   std::move_backward(cells_.begin(), cells_.begin() + index(1, row_) + kColumns, cells_.end());
-  std::fill(cells_.begin(), cells_.begin() + index(1, down + 1), Cell{' ', static_cast<std::uint8_t>(attr_)});
+  std::fill(cells_.begin(), cells_.begin() + index(1, down + 1), blank());
   row_ = rows_;
 }
 
 void Screen::resize(int rows) {
   rows = std::max(rows, 1);
   if (rows == rows_) return;
-  std::vector<Cell> cells(static_cast<std::size_t>(rows) * kColumns,
-                          Cell{' ', static_cast<std::uint8_t>(attr_)});
+  std::vector<Cell> cells(static_cast<std::size_t>(rows) * kColumns, blank());
   const int kept = std::min(rows, rows_);
   // Keep the rows that end at the cursor's row, or the bottom ones, so the newest lines stay in view.
   const int last = std::max(row_, kept);

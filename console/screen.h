@@ -86,6 +86,8 @@ class Screen {
 
  private:
   int index(int column, int row) const { return (row - 1) * kColumns + (column - 1); }
+  // A cell as a clear or a scroll leaves it: blank, in the current attribute.
+  Cell blank() const { return Cell{' ', static_cast<std::uint8_t>(attr_)}; }
   void line_feed();
   void apply(std::uint8_t byte);
   // The cursor's row counted from the first row ever shown.

@@ -31,6 +31,16 @@ void drop_cut_character(std::string& line) {
 
 }  // namespace
 
+void OutputStreams::write_out(std::string_view text) {
+  out_ << charset_.from_cp437(text);
+  keep_write_reason(out_);
+}
+
+void OutputStreams::flush_out() {
+  out_.flush();
+  keep_write_reason(out_);
+}
+
 void StandardStreams::draw(std::string_view bytes) {
   const int attr = console_.text_attr();
   console_.set_text_attr(console_.start_attr());
@@ -40,8 +50,7 @@ void StandardStreams::draw(std::string_view bytes) {
 
 void StandardStreams::write_out(std::string_view text) {
   if (!console_out_) {
-    out_ << charset_.from_cp437(text);
-    keep_write_reason(out_);
+    real_out_.write_out(text);
     return;
   }
   std::string bytes;
@@ -54,8 +63,7 @@ void StandardStreams::write_out(std::string_view text) {
 
 void StandardStreams::flush_out() {
   if (console_out_) return;  // the console shows its screen at its own present points
-  out_.flush();
-  keep_write_reason(out_);
+  real_out_.flush_out();
 }
 
 bool StandardStreams::read_answer(std::string& answer, std::size_t limit) {

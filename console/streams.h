@@ -33,6 +33,20 @@ class SilentStreams : public Streams {
   bool read_answer(std::string&, std::size_t) override { return false; }
 };
 
+// Standard output alone, a real stream with its text in `charset`: for a load before the terminal is
+// set up, which asks for no answers. A failed write keeps its reason for the end's report.
+class OutputStreams : public Streams {
+ public:
+  OutputStreams(std::ostream& out, const Charset& charset) : out_(out), charset_(charset) {}
+  void write_out(std::string_view text) override;
+  void flush_out() override;
+  bool read_answer(std::string&, std::size_t) override { return false; }
+
+ private:
+  std::ostream& out_;
+  const Charset& charset_;
+};
+
 class StandardStreams : public Streams {
  public:
   // console_out: output is drawn on the console in its start attribute ("\n" ends at column 1 of the
@@ -45,8 +59,10 @@ class StandardStreams : public Streams {
         console_out_(console_out),
         console_in_(console_in),
         in_(in),
-        out_(out),
-        charset_(charset) {}
+        charset_(charset),
+        real_out_(out, charset_) {}
+  StandardStreams(const StandardStreams&) = delete;  // real_out_ refers to this one's charset_
+  StandardStreams& operator=(const StandardStreams&) = delete;
 
   void write_out(std::string_view text) override;
   void flush_out() override;
@@ -61,8 +77,8 @@ class StandardStreams : public Streams {
   bool console_out_;
   bool console_in_;
   std::istream& in_;
-  std::ostream& out_;
   Charset charset_;
+  OutputStreams real_out_;  // when output is not drawn on the console
 };
 
 }  // namespace velmora

@@ -121,12 +121,12 @@ class TypedKeys {
  public:
   explicit TypedKeys(Console& console) : console_(console) {}
 
-  bool pending() { return !held_.empty() || console_.key_pending(); }
-  int next() {
-    if (held_.empty()) return console_.read_key();
-    const int code = held_.front();
-    held_.pop_front();
-    return code;
+  // Handles every key typed by now, in the order typed: those held from the pause first.
+  void handle_all(Chat& chat, RunState& state) {
+    while (pending()) {
+      const int code = next();
+      handle_key(chat, state, code, code == kKeyExtended ? next() : 0);
+    }
   }
 
   // Reads what has arrived during a pause. A key that only edits the input line changes it at once,
@@ -151,6 +151,14 @@ class TypedKeys {
   }
 
  private:
+  bool pending() { return !held_.empty() || console_.key_pending(); }
+  int next() {
+    if (held_.empty()) return console_.read_key();
+    const int code = held_.front();
+    held_.pop_front();
+    return code;
+  }
+
   Console& console_;
   std::deque<int> held_;
 };
@@ -183,6 +191,17 @@ int wait_out_passes(Console& console, std::deque<PassPause>& pauses, std::size_t
   return passes_begun;
 }
 
+// Says the window is too narrow each time it becomes so; `narrow` is what the pass before saw.
+void say_when_narrowed(Console& console, bool& narrow) {
+  const bool now_narrow = console.columns() < kLeastLayoutColumns;
+  if (now_narrow == narrow) return;
+  narrow = now_narrow;
+  if (!narrow) return;
+  console.set_text_attr(kAttrLightRed);
+  clear_row(console);
+  print_narrow_window_notice(console);
+}
+
 // The end of a pass: the cursor hidden at the start of its row.
 void end_pass(Console& console) {
   console.set_cursor_shape(kCursorHidden);
@@ -206,18 +225,8 @@ int run_chat_loop(Chat& chat, RunState& state, const LoopControl& control) {
     }
     --state.countdown;
     write_due_answers(chat, state.room_ms);
-    while (keys.pending()) {
-      const int code = keys.next();
-      handle_key(chat, state, code, code == kKeyExtended ? keys.next() : 0);
-    }
-    if (const bool now_narrow = console.columns() < kLeastLayoutColumns; now_narrow != narrow) {
-      narrow = now_narrow;
-      if (narrow) {
-        console.set_text_attr(kAttrLightRed);
-        clear_row(console);
-        print_narrow_window_notice(console);
-      }
-    }
+    keys.handle_all(chat, state);
+    say_when_narrowed(console, narrow);
     draw_input_row(chat, state);
     int passes = 1;
     int rest_ms = 0;  // of the last pass's pause

@@ -1,5 +1,5 @@
-// The chat loop: drains the keys, redraws the input line, pauses, runs a room event every 50th pass and
-// writes the answers as they come due.
+// The chat loop: drains the keys, redraws the input line, pauses (drawing the keys that edit the line
+// as they come), runs a room event every 50th pass and writes the answers as they come due.
 #pragma once
 
 #include <functional>

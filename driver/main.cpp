@@ -59,10 +59,11 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   // The locale's character set serves the arguments, the terminal and the standard streams alike.
   const velmora::Charset charset = velmora::Charset::of_locale();
-  // Help, the version, a malformed option and a log file that cannot be opened are answered before
-  // the terminal is touched; a FIFO as the log or the data file is waited for then, with a word.
-  std::variant<velmora::PreparedRun, velmora::EarlyEnd> prepared = velmora::prepare_run(
-      args, charset, [&](const std::string& line) { std::cerr << charset.from_utf8(line) << std::endl; });
+  // Help, the version, a malformed option, a log file that cannot be opened and a FIFO data file that
+  // cannot be read are answered before the terminal is touched; a FIFO as the log or the data file is
+  // waited for then, with a word.
+  std::variant<velmora::PreparedRun, velmora::EarlyEnd> prepared =
+      velmora::prepare_run(args, charset, [&](const std::string& line) { write_error(charset, line); });
   if (const auto* end = std::get_if<velmora::EarlyEnd>(&prepared)) {
     std::cout << end->out;
     if (!end->error.empty()) write_error(charset, end->error);

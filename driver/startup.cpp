@@ -2,11 +2,9 @@
 
 #include <ctime>
 #include <optional>
-#include <ostream>
 
 #include "console/colours.h"
 #include "console/quiet_console.h"
-#include "console/standard_output.h"
 #include "console/streams.h"
 #include "driver/chat_loop.h"
 #include "driver/command_line.h"
@@ -20,25 +18,6 @@ namespace velmora {
 namespace {
 
 constexpr int kStatusMalformed = 2;
-
-// Standard output alone, its text in charset: loading asks for no answers.
-class OutputStreams : public Streams {
- public:
-  OutputStreams(std::ostream& out, const Charset& charset) : out_(out), charset_(charset) {}
-  void write_out(std::string_view text) override {
-    out_ << charset_.from_cp437(text);
-    keep_write_reason(out_);
-  }
-  void flush_out() override {
-    out_.flush();
-    keep_write_reason(out_);
-  }
-  bool read_answer(std::string&, std::size_t) override { return false; }
-
- private:
-  std::ostream& out_;
-  const Charset& charset_;
-};
 
 void ask(Console& console, Streams& streams, TextFormat prompt, std::string& answer, std::size_t limit) {
   console.write_text(prompt);

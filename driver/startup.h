@@ -27,7 +27,8 @@ struct RunResult {
 };
 
 // The program ends before the screen is touched: help or the version (out, for standard output,
-// status 0), a malformed option (status 2) or a log file that cannot be opened (status 1).
+// status 0), a malformed option (status 2), a log file that cannot be opened or a FIFO data file that
+// cannot be read (status 1).
 struct EarlyEnd {
   int status = 0;
   std::string out;

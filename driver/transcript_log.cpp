@@ -31,8 +31,7 @@ std::string log_text(std::string_view row, const Charset& charset) {
   return text;
 }
 
-}  // namespace
-
+// The first line of a run's log, as "velmora 1.0, 2026-12-22 09:49:34 +0000, --seed=1766396974".
 std::string log_first_line(std::time_t started, std::uint64_t seed) {
   std::tm local{};
   localtime_r(&started, &local);
@@ -40,6 +39,8 @@ std::string log_first_line(std::time_t started, std::uint64_t seed) {
   std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S %z", &local);
   return version_line() + ", " + when + ", --seed=" + std::to_string(seed);
 }
+
+}  // namespace
 
 std::unique_ptr<TranscriptLog> TranscriptLog::open(const std::string& path, std::time_t started,
                                                    std::uint64_t seed, const Charset& charset,

@@ -58,7 +58,4 @@ class TranscriptLog {
   std::int64_t rows_dropped_ = 0;
 };
 
-// The first line of a run's log, as "velmora 1.0, 2026-12-22 09:49:34 +0000, --seed=1766396974".
-std::string log_first_line(std::time_t started, std::uint64_t seed);
-
 }  // namespace velmora

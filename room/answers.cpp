@@ -29,10 +29,6 @@ Addressee addressee_of(std::string_view tag) {
   return to;
 }
 
-int random_present_user(Chat& chat) {
-  return chat.room.present[static_cast<std::size_t>(chat.answers.random.next() % chat.room.count)];
-}
-
 // The first present user, in order of arrival, whose alias is a word of the line.
 std::optional<int> named_user(const Room& room, std::string_view text) {
   const std::vector<std::string_view> words = words_of_line(text);
@@ -63,7 +59,7 @@ std::optional<Answerer> choose_answerer(Chat& chat, std::string_view tag, std::s
   if (chat.room.count == 0) return std::nullopt;
   if (const std::optional<int> user = named_user(chat.room, text)) return Answerer{*user, false, replies};
   if (matched == nullptr && chat.answers.random.next() % kFallbackOdds != 0) return std::nullopt;
-  return Answerer{random_present_user(chat), false, replies};
+  return Answerer{random_present_user(chat.room, chat.answers.random), false, replies};
 }
 
 }  // namespace

@@ -11,6 +11,10 @@ bool is_present(const Room& room, int index) {
   return std::find(room.present.begin(), end, index) != end;
 }
 
+int random_present_user(const Room& room, Random& random) {
+  return room.present[static_cast<std::size_t>(random.next() % room.count)];
+}
+
 void add_random_user(Room& room, Random& random) {
   int index = 0;
   do {

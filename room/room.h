@@ -21,6 +21,9 @@ bool is_present(const Room& room, int index);
 // than 50 users are present.
 void add_random_user(Room& room, Random& random);
 
+// One of the present users, drawn as rand() % count. The caller sees to it that somebody is present.
+int random_present_user(const Room& room, Random& random);
+
 // Removes index, keeping the arrival order of the rest. For an absent index writes
 // "This shouldn't happen! User %d" to standard output and returns false: the program must end with
 // status 1.

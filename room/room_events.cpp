@@ -10,10 +10,6 @@ namespace {
 
 inline constexpr int kEventSlots = 10;
 
-int random_present_user(Chat& chat) {
-  return chat.room.present[chat.random.next() % chat.room.count];
-}
-
 bool anybody_present(const Room& room) {
   return room.count >= 1;
 }
@@ -23,11 +19,11 @@ bool room_for_one_more(const Room& room) {
 
 // An event's own draws and line, once its guard lets it act. False on the room's internal error.
 bool say(Chat& chat) {
-  print_say_line(chat, random_present_user(chat));
+  print_say_line(chat, random_present_user(chat.room, chat.random));
   return true;
 }
 bool leave(Chat& chat) {
-  const int user = random_present_user(chat);
+  const int user = random_present_user(chat.room, chat.random);
   print_leave_notice(chat, user);  // written while the user is still present
   return remove_user(chat.room, user, chat.streams);
 }
@@ -37,7 +33,7 @@ bool join(Chat& chat) {
   return true;
 }
 bool whisper(Chat& chat) {
-  print_whisper_line(chat, random_present_user(chat));
+  print_whisper_line(chat, random_present_user(chat.room, chat.random));
   return true;
 }
 
