@@ -45,6 +45,11 @@ class FileReader {
   // Opens the file at path. On failure returns false with reason saying what failed and why
   // ("cannot open: No such file or directory").
   [[nodiscard]] bool open(const std::string& path, std::string& reason);
+  // Takes fd, open on a stream (a pipe, a FIFO), to read from; the reader closes it.
+  void adopt_stream(int fd) {
+    fd_.reset(fd);
+    stream_ = true;
+  }
   bool is_stream() const { return stream_; }
 
   enum class Read { kMore, kEnd, kFailed };
