@@ -68,10 +68,8 @@ void handle_key(Chat& chat, RunState& state, int code, int scan_code) {
       }
       break;
     default:
-      if (state.input_line.text.size() < kMaxInputLine) {
-        insert_at_cursor(state.input_line, static_cast<char>(code));
-        if (code == kBell) chat.console.put_char(kBell);  // rings once, as it is typed
-      }
+      if (insert_at_cursor(state.input_line, static_cast<char>(code)) && code == kBell)
+        chat.console.put_char(kBell);  // rings once, as it is typed
       break;
   }
 }

@@ -28,10 +28,11 @@ std::size_t view_start(const InputLine& line, std::size_t capacity) {
 
 }  // namespace
 
-void insert_at_cursor(InputLine& line, char c) {
-  if (line.text.size() >= kMaxInputLine) return;
+bool insert_at_cursor(InputLine& line, char c) {
+  if (line.text.size() >= kMaxInputLine) return false;
   line.text.insert(line.cursor, 1, c);
   ++line.cursor;
+  return true;
 }
 
 void erase_before_cursor(InputLine& line) {

@@ -22,8 +22,8 @@ struct InputLine {
   std::size_t view = 0;
 };
 
-// A typed character goes in at the cursor, which moves past it; refused when the line is full.
-void insert_at_cursor(InputLine& line, char c);
+// A typed character goes in at the cursor, which moves past it; refused (false) when the line is full.
+bool insert_at_cursor(InputLine& line, char c);
 // Backspace: removes the character before the cursor.
 void erase_before_cursor(InputLine& line);
 // Left, Right, Home, End and Delete (their scan codes); any other scan code changes nothing.

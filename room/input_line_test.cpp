@@ -84,7 +84,8 @@ void press(InputLine& line, char key) {
     case 'B':
       return erase_before_cursor(line);
     default:
-      return insert_at_cursor(line, key);
+      insert_at_cursor(line, key);
+      return;
   }
 }
 
