@@ -30,6 +30,14 @@ std::string head(int index) {
   return start_line(index, entry(index).alias);
 }
 
+// A whisper's tone, then its head: node tag, alias field, the private tag of node 99.
+std::string whisper_head(Chat& chat, int index) {
+  sound_whisper_tone(chat.console);
+  std::string line = head(index);
+  format_private_tag(line, kWhisperNode);
+  return line;
+}
+
 // The message is capped by the phrase engine so that the line is at most 511 characters before its
 // row breaks; the breaks are written too, so a line is never cut.
 void append_message(Chat& chat, std::string& line, int index) {
@@ -95,21 +103,13 @@ void print_say_line(Chat& chat, int index) {
 }
 
 void print_whisper_line(Chat& chat, int index) {
-  sound_whisper_tone(chat.console);
-  std::string line = head(index);
-  format_private_tag(line, kWhisperNode);
+  std::string line = whisper_head(chat, index);
   append_message(chat, line, index);
   chat.console.write_text("%s\r\n", line);
 }
 
 void print_answer(Chat& chat, int index, bool whisper, std::string message) {
-  if (whisper) sound_whisper_tone(chat.console);
-  std::string line = head(index);
-  if (whisper) {
-    format_private_tag(line, kWhisperNode);
-  } else {
-    line += address_tag(kLocalUser + 1, ':');
-  }
+  std::string line = whisper ? whisper_head(chat, index) : head(index) + address_tag(kLocalUser + 1, ':');
   wrap_message(message, chat.console.columns());
   line += message;
   chat.console.write_text("%s\r\n", line);
