@@ -10,6 +10,7 @@
 
 #include "phrases/data_line.h"
 #include "phrases/file_bytes.h"
+#include "phrases/reply_category.h"
 #include "phrases/stream_lines.h"
 #include "text/cp437.h"
 #include "text/decimal.h"
@@ -113,10 +114,10 @@ struct Loading {
     category.name = std::string(header->text.substr(0, equals));
     category.line_count = parse_decimal(header->text.substr(equals + 1));
     category.header_line = header->number;
-    if (category.name.size() > kMaxCategoryName)
+    const std::size_t most_name = is_reply_category(category.name) ? kMaxReplyCategoryName : kMaxCategoryName;
+    if (category.name.size() > most_name)
       return fail(header->number, "the category name is " + std::to_string(category.name.size()) +
-                                      " characters long; at most " + std::to_string(kMaxCategoryName) +
-                                      " fit");
+                                      " characters long; at most " + std::to_string(most_name) + " fit");
     if (category.line_count < 0)
       return fail(header->number,
                   "category " + quoted(category.name) + " declares " + counted_lines(category.line_count));

@@ -11,8 +11,10 @@
 
 namespace velmora {
 
-// The field a category's name is kept in: a longer name is refused.
+// The field a category's name is kept in: a longer name is refused. A reply category's name is its
+// list of trigger words, and may fill its whole header line.
 inline constexpr std::size_t kMaxCategoryName = 79;
+inline constexpr std::size_t kMaxReplyCategoryName = 253;
 
 // Why a file was refused: where (line 0 when there is no line to name) and what is wrong.
 struct LoadError {

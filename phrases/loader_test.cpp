@@ -54,6 +54,9 @@ TEST(Loader, ValidFiles) {
   const std::string longest_name(79, 'N');
   const std::string longest_header = longest_name + "=1" + std::string(254 - 81, ' ');
   const std::string longest_line(253, 'x');
+  std::string longest_reply = "?";
+  while (longest_reply.size() < 252) longest_reply += "SANA ";
+  longest_reply.resize(252);
   const ValidCase cases[] = {
       {"the example, LF", kExample, kExampleSummary},
       {"the example, CR LF", crlf(kExample), kExampleSummary},
@@ -84,6 +87,8 @@ TEST(Loader, ValidFiles) {
       {"the longest name, header and phrase line that fit",
        head + longest_header + "\n" + longest_line + "\n",
        "2: TASOT@2=10[" + kTemplatesSummary + "] " + longest_name + "@13=1[" + longest_line + "@14]"},
+      {"a reply category's triggers may fill its whole header line", head + longest_reply + "=1\nb\n",
+       "2: TASOT@2=10[" + kTemplatesSummary + "] " + longest_reply + "@13=1[b@14]"},
       {"a NUL byte in a comment is skipped with it", head + bytes(";\0\nB=1\nb\n"),
        "2: TASOT@2=10[" + kTemplatesSummary + "] B@14=1[b@15]"},
   };
@@ -183,6 +188,8 @@ TEST(Loader, RefusesBadFilesWithTheLineToBlame) {
        "t.dat:13: the category header is 255 characters long; at most 254 fit"},
       {"name too long", head + std::string(80, 'N') + "=1\nb\n",
        "t.dat:13: the category name is 80 characters long; at most 79 fit"},
+      {"reply name too long", head + "?" + std::string(253, 'N') + "=1\nb\n",
+       "t.dat:13: the category header is 256 characters long; at most 254 fit"},
       {"phrase line too long", head + "B=2\nb\n" + std::string(254, 'x') + "\n",
        "t.dat:15: the phrase line is 254 characters long; at most 253 fit"},
       {"NUL in a phrase line", head + bytes("B=1\nb\0b\n"), "t.dat:14: the phrase line holds a NUL byte"},
