@@ -55,16 +55,20 @@ std::vector<std::string_view> words_of_line(std::string_view line) {
   return words;
 }
 
-const Category* find_reply_category(const PhraseDatabase& db, std::string_view line) {
+ReplyMatch match_reply(const PhraseDatabase& db, std::string_view line) {
   const std::vector<std::string_view> words = words_of_line(line);
-  if (words.empty()) return nullptr;
+  if (words.empty()) return {};
   for (const Category& category : db.categories) {
     if (!is_reply_category(category.name) || is_fallback_reply(category.name)) continue;
     for (std::string_view trigger : reply_triggers(category.name))
       for (std::string_view word : words)
-        if (trigger_matches(trigger, word)) return &category;
+        if (trigger_matches(trigger, word)) return {&category, trigger, word};
   }
-  return nullptr;
+  return {};
+}
+
+const Category* find_reply_category(const PhraseDatabase& db, std::string_view line) {
+  return match_reply(db, line).category;
 }
 
 const Category* find_fallback_reply(const PhraseDatabase& db) {
