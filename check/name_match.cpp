@@ -6,6 +6,7 @@
 #include <string>
 
 #include "phrases/loader.h"
+#include "phrases/reply_category.h"
 #include "text/cp437_case.h"
 
 namespace velmora {
@@ -25,30 +26,35 @@ bool loosely_equal(std::string_view a, std::string_view b) {
   }
 }
 
-// The edit distance of two folded names if it is at most limit, else limit + 1: only the cells within
-// limit of the diagonal can hold a distance that small.
+// The edit distance of two folded names if it is at most limit, else limit + 1, a swap of two
+// neighbouring letters counting as one edit: only the cells within limit of the diagonal can hold a
+// distance that small.
 int bounded_distance(std::string_view folded_a, std::string_view folded_b, int limit) {
   const auto la = static_cast<int>(folded_a.size()), lb = static_cast<int>(folded_b.size());
   const int over = limit + 1;
   if (std::abs(la - lb) > limit) return over;
   constexpr int kRow = kMaxName + 2 * kMaxEdits + 2;  // folded_b is a category name
-  int rows[2][kRow];
-  int* previous = rows[0];
-  int* current = rows[1];
+  int rows[3][kRow];
+  int* before = rows[0];  // row i - 2
+  int* previous = rows[1];
+  int* current = rows[2];
   for (int j = 0; j <= lb; ++j) previous[j] = std::min(j, over);
+  auto a = [&](int i) { return folded_a[static_cast<std::size_t>(i - 1)]; };
+  auto b = [&](int j) { return folded_b[static_cast<std::size_t>(j - 1)]; };
   for (int i = 1; i <= la; ++i) {
     const int from = std::max(1, i - limit), to = std::min(lb, i + limit);
     current[from - 1] = from == 1 ? std::min(i, over) : over;
     int row_best = current[from - 1];
     for (int j = from; j <= to; ++j) {
-      const bool same =
-          folded_a[static_cast<std::size_t>(i - 1)] == folded_b[static_cast<std::size_t>(j - 1)];
       const int up = j <= i - 1 + limit ? previous[j] + 1 : over;
-      current[j] = std::min({previous[j - 1] + (same ? 0 : 1), up, current[j - 1] + 1, over});
+      current[j] = std::min({previous[j - 1] + (a(i) == b(j) ? 0 : 1), up, current[j - 1] + 1, over});
+      if (i > 1 && j > 1 && a(i) == b(j - 1) && a(i - 1) == b(j) && a(i) != b(j))
+        current[j] = std::min(current[j], before[j - 2] + 1);
       row_best = std::min(row_best, current[j]);
     }
     if (to < lb) current[to + 1] = over;
     if (row_best > limit) return over;
+    std::swap(before, previous);
     std::swap(previous, current);
   }
   return previous[lb];
@@ -77,13 +83,14 @@ struct Suggestible {
   std::size_t size;
 };
 
-// In file order.
+// In file order. A reply category is never suggested: no macro draws from one, and its name may be
+// longer than any other.
 std::vector<Suggestible> suggestible_categories(const PhraseDatabase& db) {
   std::vector<Suggestible> names;
   const std::vector<int> first = first_of_names(db);
   for (std::size_t c = 0; c < db.categories.size(); ++c) {
     const Category& category = db.categories[c];
-    if (first[c] == static_cast<int>(c))
+    if (first[c] == static_cast<int>(c) && !is_reply_category(category.name))
       names.push_back({&category, letters_of(category.name), category.name.size()});
   }
   return names;
