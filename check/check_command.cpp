@@ -113,12 +113,17 @@ std::optional<CheckOptions> parse_options(const std::vector<std::string>& args, 
   return options;
 }
 
-// "FILE:LINE: error: what" (or "FILE: error: what" without a line): the file name as its bytes,
-// quoted if need be, and the loader's UTF-8 words in charset.
+// "FILE:LINE: error: what" (or "FILE: error: what" without a line), then a line
+// "FILE:LINE: note: what" for each note: the file name as its bytes, quoted if need be, and the
+// loader's UTF-8 words in charset.
 std::string refusal_line(const LoadError& error, const Charset& charset) {
   std::string line = quote_name(error.file, charset);
   if (error.line > 0) line += ':' + std::to_string(error.line);
-  return line + ": error: " + charset.from_utf8(error.what);
+  line += ": error: " + charset.from_utf8(error.what);
+  for (const LoadNote& note : error.notes)
+    line += '\n' + quote_name(error.file, charset) + ':' + std::to_string(note.line) +
+            ": note: " + charset.from_utf8(note.what);
+  return line;
 }
 
 // "FILE:LINE: warning: what" for each finding. The findings quote data as glyphs, so no byte of data acts

@@ -424,6 +424,10 @@ Findings check_database(const PhraseDatabase& db) {
   check_expansion_lengths(db, graph, components, found);
   check_macro_depth(db, graph, components, found);
   check_reply_categories(db, graph, found);
+  if (db.past_count.first_header > 0)
+    found.push_back({.line = db.past_count.first_header,
+                     .kind = FindingKind::kPastCount,
+                     .number = db.past_count.categories - 1});
   std::stable_sort(found.begin(), found.end(),
                    [](const Finding& a, const Finding& b) { return a.line < b.line; });
   return found;
@@ -487,6 +491,16 @@ void append_finding_text(std::string& out, const Finding& finding, const PhraseD
       append_format(out, "trigger \"%s\" is already taken by \"%s\" of the reply category at line %d",
                     {finding.name, taking_trigger(db, finding),
                      db.categories[static_cast<std::size_t>(finding.category)].header_line});
+      break;
+    case FindingKind::kPastCount:
+      append_format(out, "the count line says %d %s, so this header",
+                    {db.count, db.count == 1 ? "category" : "categories"});
+      if (finding.number > 0)
+        append_format(out, ", the %d after it and their lines", {finding.number});
+      else
+        append_format(out, " and its lines", {});
+      append_format(out, " are never loaded; set the count on line %d to %d",
+                    {db.past_count.count_line, db.count + finding.number + 1});
       break;
   }
 }

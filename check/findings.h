@@ -25,6 +25,7 @@ enum class FindingKind : std::uint8_t {
   kReservedMacro,       // name: a macro's beginning with "?", taken by replies
   kNoTriggers,          // category: a reply category with no trigger words
   kTakenTrigger,        // name: the trigger; category, number: the earlier reply category and its trigger
+  kPastCount,           // number: the categories after this one past the count, never loaded
 };
 
 // What a finding is about, kept small: its words are made only when the report is written.

@@ -93,6 +93,12 @@ class PhraseDatabase {
 
   const std::int32_t count;  // from the count line
   const std::span<const Category> categories;
+  // Lines after the last counted category that read as categories of their own, never loaded.
+  struct PastCount {
+    int count_line = 0;
+    int first_header = 0;  // 0: none
+    int categories = 0;
+  } past_count;
 
  private:
   friend const Category* find_category(const PhraseDatabase& db, std::string_view name);
