@@ -12,6 +12,7 @@
 #include "check/samples.h"
 #include "console/standard_output.h"
 #include "console/streams.h"
+#include "phrases/fifo_file.h"
 #include "phrases/loader.h"
 #include "text/decimal.h"
 #include "text/quote.h"
@@ -153,11 +154,26 @@ void write_findings(std::ostream& out, const std::string& file, const Findings& 
   out << piece;
 }
 
+// As the chat loads a data file: a FIFO read whole first, with a line on err while it has no writer.
+std::optional<PhraseDatabase> load_to_check(const std::string& file, std::ostream& err,
+                                            const Charset& charset, LoadError& error) {
+  SilentStreams no_loading_lines;
+  if (!is_fifo(file)) return load_phrase_database(file, no_loading_lines, error);
+  std::string reason;
+  const std::optional<ByteBlock> bytes = read_fifo(
+      file, charset, [&](const std::string& line) { err << kProgramName << ": " << line << std::endl; },
+      reason);
+  if (!bytes) {
+    error = LoadError{file, 0, reason};
+    return std::nullopt;
+  }
+  return load_phrase_bytes(bytes->view(), file, no_loading_lines, error);
+}
+
 int check_file(const std::string& file, const CheckOptions& options, std::ostream& out, std::ostream& err,
                Random& random, const Charset& charset) {
-  SilentStreams no_loading_lines;
   LoadError error;
-  const std::optional<PhraseDatabase> db = load_phrase_database(file, no_loading_lines, error);
+  const std::optional<PhraseDatabase> db = load_to_check(file, err, charset, error);
   if (!db) {
     // On standard error, so that findings and samples stay apart on standard output.
     out.flush();
