@@ -587,8 +587,8 @@ TEST(CheckCommand, DotDrawsTheTemplatesInOrderUnderTheirCategory) {
       }
     }
     for (const std::string words :
-         {"reply category", "not reached", "hidden by an earlier name", "only expands into itself", "empty",
-          "names no category", "N: macros in the lines"})
+         {"reply category", "never answers", "not reached", "hidden by an earlier name",
+          "only expands into itself", "empty", "names no category", "N: macros in the lines"})
       EXPECT_NE(r.out.find(words), std::string::npos) << file << ": " << words;
   }
 }
@@ -610,6 +610,24 @@ TEST(CheckCommand, DotDrawsReplyCategoriesAsRoots) {
     EXPECT_DOUBLE_EQ(at.at(reply).x, at.at("c0").x) << reply;
     EXPECT_LT(at.at(reply).x, at.at("level0").x) << reply;
   }
+}
+
+// A reply category that can never answer, with no trigger words or all of them taken by earlier ones,
+// is drawn in a colour of its own; one with a trigger left keeps the reply colour.
+TEST(CheckCommand, DotDrawsReplyCategoriesThatNeverAnswer) {
+  const std::string path = write_file(
+      "silent.dat",
+      data_file(5, "moi", "?MOI KIIT*=1\nmoi\n?=1\nx\n?moi KIITOS=1\nhei\n?KIITOS HEI=1\nterve\n"));
+  const CheckRun r = run({"--dot", path});
+  ASSERT_EQ(r.status, kCheckWarnings) << r.out;
+  for (const char* node :
+       {"c1 [label=\"?MOI KIIT*\\n1 line\\nreply category\", color=darkgreen",
+        "c2 [label=\"?\\n1 line\\nreply category\\nnever answers\", color=purple",
+        "c3 [label=\"?moi KIITOS\\n1 line\\nreply category\\nnever answers\", color=purple",
+        "c4 [label=\"?KIITOS HEI\\n1 line\\nreply category\", color=darkgreen",
+        "legend_mark1 [label=\"never answers\", color=purple"})
+    EXPECT_NE(r.out.find(node), std::string::npos) << node << "\n" << r.out;
+  EXPECT_EQ(draw(r.out, "plain").said, "");
 }
 
 // One graph for each file, in order, each labelled with its file's name; Graphviz draws them all.
