@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "check/category_graph.h"
-#include "check/findings.h"
+#include "check/finding.h"
 #include "phrases/phrase_database.h"
 
 namespace velmora {
