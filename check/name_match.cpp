@@ -103,24 +103,30 @@ bool may_be_within(std::string_view wanted, std::uint64_t letters, const Suggest
          lacks_at_most(letters, s.letters, edits) && lacks_at_most(s.letters, letters, edits);
 }
 
-const Category* nearest_category(std::span<const Suggestible> names, std::string_view name) {
-  const std::uint64_t letters = letters_of(name);
-  const int edits = std::min<int>(kMaxEdits, static_cast<int>(name.size() / 3));
-  const std::string wanted = to_upper_cp437(name);
+// What one name asked for has found so far.
+struct Search {
+  std::string_view name;
+  std::string wanted;  // folded
+  std::uint64_t letters;
+  int best_distance;  // the edits allowed, plus one, until a name that near is found
   const Category* best = nullptr;
-  int best_distance = edits + 1;
-  // In file order: the first loose match wins over any near one, and of names as near the first.
-  for (const Suggestible& s : names) {
-    if (s.letters == letters && loosely_equal(s.category->name, name)) return s.category;
-    // Nearer than one edit is only a loose match.
-    if (best_distance == 1 || !may_be_within(wanted, letters, s, best_distance - 1)) continue;
-    const int d = bounded_distance(wanted, to_upper_cp437(s.category->name), best_distance - 1);
-    if (d < best_distance) {
-      best_distance = d;
-      best = s.category;
-    }
+  bool loose = false;  // best equals the name loosely: nothing can beat it
+};
+
+void look_at(Search& search, const Suggestible& s) {
+  if (s.letters == search.letters && loosely_equal(s.category->name, search.name)) {
+    search.best = s.category;
+    search.loose = true;
+    return;
   }
-  return best;
+  // Nearer than one edit is only a loose match.
+  if (search.best_distance == 1 || !may_be_within(search.wanted, search.letters, s, search.best_distance - 1))
+    return;
+  const int d = bounded_distance(search.wanted, to_upper_cp437(s.category->name), search.best_distance - 1);
+  if (d < search.best_distance) {
+    search.best_distance = d;
+    search.best = s.category;
+  }
 }
 
 }  // namespace
@@ -129,9 +135,18 @@ std::vector<const Category*> nearest_categories(const PhraseDatabase& db,
                                                 std::span<const std::string_view> names) {
   std::vector<const Category*> answers;
   if (names.empty()) return answers;  // a clean file asks nothing
-  const std::vector<Suggestible> suggestible = suggestible_categories(db);
+  std::vector<Search> searches;
+  searches.reserve(names.size());
+  for (std::string_view name : names)
+    searches.push_back({name, to_upper_cp437(name), letters_of(name),
+                        std::min<int>(kMaxEdits, static_cast<int>(name.size() / 3)) + 1});
+  // Every name asked for at each category, in file order: the first loose match wins over any near
+  // one, and of names as near the first. The categories are read once, the few searches kept at hand.
+  for (const Suggestible& s : suggestible_categories(db))
+    for (Search& search : searches)
+      if (!search.loose) look_at(search, s);
   answers.reserve(names.size());
-  for (std::string_view name : names) answers.push_back(nearest_category(suggestible, name));
+  for (const Search& search : searches) answers.push_back(search.best);
   return answers;
 }
 
