@@ -115,6 +115,7 @@ class PhraseDatabase {
     const Category* category;
   };
   std::vector<NameEntry> by_name_;
+  std::vector<std::uint64_t> key_starts_;  // of by_name_'s keys, in its order: see find_category
 };
 
 // The first category whose name equals name, letter case ignored for A-Z only; nullptr if none.
