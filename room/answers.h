@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "room/address.h"
 #include "text/random.h"
 
 namespace velmora {
@@ -36,11 +37,10 @@ struct Answers {
 // Typing delay of a message of `characters` characters.
 int typing_delay_ms(std::size_t characters);
 
-// A line the local user sent at room time now_ms with address tag `tag` and `text`, its address
-// removed: works out who answers it, if anybody, and with what, and queues the answer (dropping the
-// oldest past kMostWaitingAnswers). Draws only from chat.answers.random.
-void plan_answer(Chat& chat, std::string_view tag, std::string_view text, std::string_view alias,
-                 std::int64_t now_ms);
+// A line the local user sent at room time now_ms to `to` with `text`, its address removed: works out
+// who answers it, if anybody, and with what, and queues the answer (dropping the oldest past
+// kMostWaitingAnswers). Draws only from chat.answers.random.
+void plan_answer(Chat& chat, Address to, std::string_view text, std::string_view alias, std::int64_t now_ms);
 // Forgets the answers of users who have left; writes, oldest first, the answers due by now_ms, each
 // in its form and colour from the cursor's row.
 void write_due_answers(Chat& chat, std::int64_t now_ms);
