@@ -6,7 +6,6 @@
 #include "console/colours.h"
 #include "phrases/expand.h"
 #include "phrases/reply_category.h"
-#include "room/chat.h"
 #include "room/transcript.h"
 #include "text/cp437_case.h"
 
