@@ -55,15 +55,19 @@ std::vector<std::string_view> words_of_line(std::string_view line) {
   return words;
 }
 
-const Category* find_reply_category(const PhraseDatabase& db, const std::vector<std::string_view>& words) {
-  if (words.empty()) return nullptr;
+ReplyMatch match_reply(const PhraseDatabase& db, const std::vector<std::string_view>& words) {
+  if (words.empty()) return {};
   for (const Category& category : db.categories) {
     if (!is_reply_category(category.name) || is_fallback_reply(category.name)) continue;
     for (std::string_view trigger : reply_triggers(category.name))
       for (std::string_view word : words)
-        if (trigger_matches(trigger, word)) return &category;
+        if (trigger_matches(trigger, word)) return {&category, trigger, word};
   }
-  return nullptr;
+  return {};
+}
+
+const Category* find_reply_category(const PhraseDatabase& db, const std::vector<std::string_view>& words) {
+  return match_reply(db, words).category;
 }
 
 const Category* find_reply_category(const PhraseDatabase& db, std::string_view line) {

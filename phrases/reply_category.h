@@ -25,8 +25,18 @@ bool trigger_matches(std::string_view trigger, std::string_view word);
 // The words of a line: its runs of letters and digits.
 std::vector<std::string_view> words_of_line(std::string_view line);
 
+// What answers a line: the reply category, its first trigger in header order that matches a word of
+// the line, and the first word of the line that trigger matches.
+struct ReplyMatch {
+  const Category* category = nullptr;
+  std::string_view trigger;
+  std::string_view word;
+};
+
 // The first reply category in file order, the fallback aside, with a trigger that matches one of the
-// words (or a word of the line); nullptr if none.
+// words; category nullptr if none.
+ReplyMatch match_reply(const PhraseDatabase& db, const std::vector<std::string_view>& words);
+// match_reply's category alone, for the words given or those of a line.
 const Category* find_reply_category(const PhraseDatabase& db, const std::vector<std::string_view>& words);
 const Category* find_reply_category(const PhraseDatabase& db, std::string_view line);
 // The first fallback category in file order; nullptr if none.

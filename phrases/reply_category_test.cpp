@@ -104,28 +104,36 @@ TEST(ReplyCategory, TheFirstReplyCategoryInFileOrderWithAMatchingWordAnswers) {
   const struct {
     std::string line;
     const char* want;  // nullptr: none
+    std::string trigger, word;
   } cases[] = {
-      {"moi", "?MOI HEI TERVE"},
-      {"no MOI kaikille", "?MOI HEI TERVE"},
-      {"kiitti!", "?KIIT*"},
-      {"Kiitos paljon", "?KIIT*"},
-      {"kiitos ja terve", "?MOI HEI TERVE"},  // file order, not the order of the words
-      {"hyv\x84\x84 p\x84iv\x84\x84", "?P\x8EIV\x8E\x8E"},
-      {"kuka siell\x84", "?KUKA"},  // found even with no lines: answering is the caller's choice
-      {"moikka", nullptr},
-      {"mit\x84 kuuluu", nullptr},  // the fallback is not a trigger
-      {"*", nullptr},
-      {"?*", nullptr},
-      {"", nullptr},
+      {"moi", "?MOI HEI TERVE", "MOI", "moi"},
+      {"no MOI kaikille", "?MOI HEI TERVE", "MOI", "MOI"},
+      {"kiitti!", "?KIIT*", "KIIT*", "kiitti"},
+      {"Kiitos paljon", "?KIIT*", "KIIT*", "Kiitos"},
+      // file order, not the order of the words; then header order
+      {"kiitos ja terve", "?MOI HEI TERVE", "TERVE", "terve"},
+      {"terve hei", "?MOI HEI TERVE", "HEI", "hei"},
+      {"hyv\x84\x84 p\x84iv\x84\x84", "?P\x8EIV\x8E\x8E", "P\x8EIV\x8E\x8E", "p\x84iv\x84\x84"},
+      {"kuka siell\x84", "?KUKA", "KUKA",
+       "kuka"},  // found even with no lines: answering is the caller's choice
+      {"moikka", nullptr, "", ""},
+      {"mit\x84 kuuluu", nullptr, "", ""},  // the fallback is not a trigger
+      {"*", nullptr, "", ""},
+      {"?*", nullptr, "", ""},
+      {"", nullptr, "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     const Category* found = find_reply_category(kReplies, c.line);
+    const ReplyMatch match = match_reply(kReplies, words_of_line(c.line));
+    EXPECT_EQ(match.category, found);
     if (c.want == nullptr) {
       EXPECT_EQ(found, nullptr) << found->name;
     } else {
       ASSERT_NE(found, nullptr);
       EXPECT_EQ(found->name, c.want);
+      EXPECT_EQ(match.trigger, c.trigger);
+      EXPECT_EQ(match.word, c.word);
     }
   }
 }

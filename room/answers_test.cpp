@@ -59,6 +59,19 @@ TEST_F(AnswersWaiting, EachIsWrittenWhenDueOnlyByAUserStillPresent) {
   EXPECT_EQ(t.row(12), "");
 }
 
+// A reply category may fill its header line with triggers: the last of them answers too.
+TEST(Answers, TheLastOfFortyTriggersAnswers) {
+  room_test::TestChat t({}, {2},
+                        room_test::phrases(room_test::kLevelSixTemplate, 1,
+                                           phrase_test::forty_triggers() + "=1\nvastaus @?@\n"));
+  plan_answer(t.chat, {3, true}, "no san40?", "Tk", 0);
+  ASSERT_EQ(t.chat.answers.waiting.size(), 1u);
+  EXPECT_EQ(t.chat.answers.waiting.front().message, "vastaus Tk");
+  t.chat.answers.waiting.clear();
+  plan_answer(t.chat, {3, true}, "san41", "Tk", 0);
+  EXPECT_TRUE(t.chat.answers.waiting.empty());
+}
+
 TEST(Answers, ALineToEverybodyWithoutATriggerGetsAFallbackNowAndThen) {
   room_test::TestChat t({}, {2, 3, 4, 5, 6}, room_test::reply_phrases());
   t.chat.answers.random.seed(derived_seed(1));
