@@ -94,7 +94,7 @@ TEST(ChatAnswers, WhoAnswersATypedLineInWhichFormWithWhichCategory) {
     EXPECT_EQ(t.row(row), "") << "not before it is due";
     write_due_answers(t.chat, due);
     EXPECT_EQ(t.row(row), *c.want_row);
-    EXPECT_EQ(t.console.screen().cell(1, row).attr, c.whispered ? kAttrWhite : kAttrLightGreen);
+    EXPECT_EQ(t.console.screen().cell(1, row).attr, c.whispered ? kAttrWhite : kAttrLightYellow);
     EXPECT_EQ(t.console.tones().size(), c.whispered ? 2u : 0u);
     EXPECT_EQ(t.console.screen().cursor_row(), row + 1);
     EXPECT_TRUE(waiting.empty());
@@ -163,12 +163,13 @@ class LineRecorder : public MemoryConsole {
   std::vector<Line> lines;
 };
 
-// A whisper or a line to node 101 with a message of the reply categories, whatever the alias.
+// A whisper or a say line with a message of the reply categories, whatever the alias: an answer to
+// the local user (to node 101) or, in a thread, to a virtual user.
 bool is_answer(const LineRecorder::Line& line) {
   if (line.text.size() < kHeadColumns) return false;
   const std::string_view tag = std::string_view(line.text).substr(kHeadColumns - 5, 5);
   const std::string_view message = std::string_view(line.text).substr(kHeadColumns);
-  if (tag != " 99> " && tag != "101: ") return false;
+  if (tag != " 99> " && !tag.ends_with(": ")) return false;
   for (const char* start : {"moi ", "ole hyv\x84\r", "p\x84iv\x84\x84 ", "niinp\x84 niin\r"})
     if (message.starts_with(start)) return true;
   return false;

@@ -91,7 +91,7 @@ std::vector<std::string> after_head(const std::string& head) {
 const Event kEvents[] = {
     {"say", [](WidthChat& t) { print_say_line(t.chat, 11); }, "(12) Riksu      : " + kMessage,
      after_head("(12) Riksu      : ")},
-    {"whisper", [](WidthChat& t) { print_whisper_line(t.chat, 11); }, "(12) Riksu    99> " + kMessage,
+    {"whisper", [](WidthChat& t) { print_whisper_line(t.chat, 11, "Nick"); }, "(12) Riksu    99> " + kMessage,
      after_head("(12) Riksu    99> ")},
     {"join",
      [](WidthChat& t) { print_join_notice(t.chat, 11); },
@@ -101,9 +101,15 @@ const Event kEvents[] = {
      [](WidthChat& t) { print_leave_notice(t.chat, 11); },
      "(12) Riksu      ! " + kRiikka + " - L\x8eHTI KESKUSTELUSTA KLO 6:66",
      {"(12) Riksu      ! " + kRiikka + " - L\x8eHTI KESKUSTELUSTA KLO 6:66"}},
-    {"whispered answer", [](WidthChat& t) { print_answer(t.chat, 11, true, kMessage); },
+    {"whispered answer",
+     [](WidthChat& t) {
+       print_answer(t.chat, 11, {kLocalUser + 1, true}, kMessage);
+     },
      "(12) Riksu    99> " + kMessage, after_head("(12) Riksu    99> ")},
-    {"public answer", [](WidthChat& t) { print_answer(t.chat, 11, false, kMessage); },
+    {"public answer",
+     [](WidthChat& t) {
+       print_answer(t.chat, 11, {kLocalUser + 1, false}, kMessage);
+     },
      "(12) Riksu   101: " + kMessage, after_head("(12) Riksu   101: ")},
     {"typed line",
      [](WidthChat& t) {
