@@ -14,6 +14,7 @@
 #include "console/memory_console.h"
 #include "console/streams.h"
 #include "phrases/phrase_test_support.h"
+#include "room/answers.h"
 #include "room/chat.h"
 #include "room/input_line.h"
 #include "room/room_test_support.h"
@@ -179,6 +180,40 @@ TEST(LayoutWidth, EachLineAndTheInputLineFitTheWidth) {
       const std::size_t shown = static_cast<std::size_t>(width) - 1 - kInputHead.size();
       EXPECT_EQ(t.row(screen.cursor_row()), kInputHead + typed.substr(typed.size() - shown));
       EXPECT_EQ(screen.cursor_column(), width);
+    }
+  }
+}
+
+// An answer keeps its colour on every character of its rows at every width: light yellow said to the user,
+// white whispered to the user, light green between virtual users.
+TEST(LayoutWidth, AnswersKeepTheirColourOnEveryRowAtEveryWidth) {
+  const struct {
+    const char* name;
+    int to;
+    bool whisper;
+    int attr;
+  } kinds[] = {
+      {"said to the user", kLocalUser, false, kAttrLightYellow},
+      {"whispered to the user", kLocalUser, true, kAttrWhite},
+      {"between virtual users", 2, false, kAttrLightGreen},
+  };
+  for (const int width : kWidths) {
+    for (const auto& kind : kinds) {
+      SCOPED_TRACE(std::string(kind.name) + " on " + std::to_string(width) + " columns");
+      WidthChat t(width);
+      t.console.set_text_attr(kAttrLightCyan);
+      t.chat.answers.waiting.push_back({11, kind.to, kind.whisper, 3, kMessage, 0});
+      write_due_answers(t.chat, 0);
+      const Screen& screen = t.console.screen();
+      ASSERT_GT(screen.cursor_row(), 11) << "a line of several rows";
+      const int laid_out = std::min(std::max(width, kLeastLayoutColumns), Screen::kColumns);
+      for (int row = 10; row < screen.cursor_row(); ++row) {
+        for (int column = 1; column <= laid_out; ++column) {
+          const Cell& cell = screen.cell(column, row);
+          if (cell.ch == ' ') continue;
+          ASSERT_EQ(cell.attr, kind.attr) << column << "," << row;
+        }
+      }
     }
   }
 }
