@@ -74,6 +74,9 @@ std::vector<FileCase> finding_cases() {
   for (int i = 0; i < 50; ++i) fifty_d += "@D@";
   return {
       {"clean", data_file(2, "@TERVEHDYS@ mit\x84 kuuluu?", "TERVEHDYS=2\nmoi\nterve\n"), {}},
+      {"the whisper category and what it names, reached by the room",
+       data_file(3, "moi", "?>=1\nkuule @?@, @A@\nA=1\nx\n"),
+       {}},
       {"macro naming no category",
        data_file(2, "@TERVEHDYS@ @SAA@", "TERVEHDYS=1\nmoi\n"),
        {"3: warning: macro \"@SAA@\" names no category"}},
@@ -464,7 +467,11 @@ TEST(CheckCommand, DotIsReadByGraphviz) {
     for (const Category& category : db->categories) {
       std::string name = output_text(category.name, Charset());
       while (name.ends_with(' ')) name.pop_back();
-      EXPECT_NE(picture.find(">" + name), std::string::npos) << file << ": " << name;
+      // As SVG writes it: "?>" is "?&gt;".
+      std::string svg_name;
+      for (char c : name)
+        svg_name += c == '>' ? "&gt;" : c == '<' ? "&lt;" : c == '&' ? "&amp;" : std::string(1, c);
+      EXPECT_NE(picture.find(">" + svg_name), std::string::npos) << file << ": " << name;
     }
   }
 }

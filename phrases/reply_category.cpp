@@ -9,6 +9,7 @@ namespace {
 
 constexpr char kReplyMark = '?';
 constexpr char kPrefixMark = '*';
+constexpr std::string_view kWhisperCategory = "?>";
 
 }  // namespace
 
@@ -16,9 +17,13 @@ bool is_reply_category(std::string_view name) {
   return !name.empty() && name.front() == kReplyMark;
 }
 
+bool is_whisper_category(std::string_view name) {
+  return name == kWhisperCategory;
+}
+
 std::vector<std::string_view> reply_triggers(std::string_view name) {
   std::vector<std::string_view> triggers;
-  if (!is_reply_category(name)) return triggers;
+  if (!is_reply_category(name) || is_whisper_category(name)) return triggers;
   std::string_view rest = name.substr(1);
   while (!rest.empty()) {
     const std::size_t end = std::min(rest.find(' '), rest.size());
@@ -78,6 +83,10 @@ const Category* find_fallback_reply(const PhraseDatabase& db) {
   for (const Category& category : db.categories)
     if (is_fallback_reply(category.name)) return &category;
   return nullptr;
+}
+
+const Category* find_whisper_category(const PhraseDatabase& db) {
+  return find_category(db, kWhisperCategory);
 }
 
 }  // namespace velmora
