@@ -449,8 +449,24 @@ Drawn draw(const std::string& graph, const std::string& format) {
   return {file_text(drawn), file_text(said)};
 }
 
+// Text as SVG writes it: the characters of markup as entities.
+std::string svg_text(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += c;
+  }
+  return out;
+}
+
 // Graphviz reads the --dot graph of the shipped file and of every finding's file without a word, and
-// the picture names every category.
+// the picture names every category (the whisper category ?> as ?&gt;).
 TEST(CheckCommand, DotIsReadByGraphviz) {
   std::vector<std::string> files = {VELMORA_SOURCE_DIR "/data/VELMORA.DAT"};
   for (const FileCase& c : finding_cases()) files.push_back(write_file(std::string(c.name) + ".dat", c.file));
@@ -467,11 +483,7 @@ TEST(CheckCommand, DotIsReadByGraphviz) {
     for (const Category& category : db->categories) {
       std::string name = output_text(category.name, Charset());
       while (name.ends_with(' ')) name.pop_back();
-      // As SVG writes it: "?>" is "?&gt;".
-      std::string svg_name;
-      for (char c : name)
-        svg_name += c == '>' ? "&gt;" : c == '<' ? "&lt;" : c == '&' ? "&amp;" : std::string(1, c);
-      EXPECT_NE(picture.find(">" + svg_name), std::string::npos) << file << ": " << name;
+      EXPECT_NE(picture.find(">" + svg_text(name)), std::string::npos) << file << ": " << name;
     }
   }
 }
