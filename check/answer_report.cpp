@@ -26,7 +26,7 @@ bool append_answer(std::string& report, const std::string& file, const PhraseDat
   const std::string_view said = said_text(text.cp437);
   const std::string& shown = text.shown;
   // The chat answers nothing for a line that is only an address, nor from a category without lines.
-  const ReplyMatch match = said.empty() ? ReplyMatch{} : match_reply(db, said);
+  const ReplyMatch match = said.empty() ? ReplyMatch{} : match_reply(db, words_of_line(said));
   if (match.category != nullptr && !match.category->lines.empty()) {
     append_format(report, "%s:%d: %s is answered by trigger %s (the word \"%s\")\n",
                   {file, match.category->header_line, shown, output_text(match.trigger, charset),

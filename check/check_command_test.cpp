@@ -74,6 +74,9 @@ std::vector<FileCase> finding_cases() {
   for (int i = 0; i < 50; ++i) fifty_d += "@D@";
   return {
       {"clean", data_file(2, "@TERVEHDYS@ mit\x84 kuuluu?", "TERVEHDYS=2\nmoi\nterve\n"), {}},
+      {"the whisper category and what it names, reached by the room",
+       data_file(3, "moi", "?>=1\nkuule @?@, @A@\nA=1\nx\n"),
+       {}},
       {"macro naming no category",
        data_file(2, "@TERVEHDYS@ @SAA@", "TERVEHDYS=1\nmoi\n"),
        {"3: warning: macro \"@SAA@\" names no category"}},
@@ -527,8 +530,24 @@ Drawn draw(const std::string& graph, const std::string& format) {
   return {file_text(drawn), file_text(said)};
 }
 
+// Text as SVG writes it: the characters of markup as entities.
+std::string svg_text(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += c;
+  }
+  return out;
+}
+
 // Graphviz reads the --dot graph of the shipped file and of every finding's file without a word, and
-// the picture names every category.
+// the picture names every category (the whisper category ?> as ?&gt;).
 TEST(CheckCommand, DotIsReadByGraphviz) {
   std::vector<std::string> files = {VELMORA_SOURCE_DIR "/data/VELMORA.DAT"};
   for (const FileCase& c : finding_cases()) files.push_back(write_file(std::string(c.name) + ".dat", c.file));
@@ -545,7 +564,7 @@ TEST(CheckCommand, DotIsReadByGraphviz) {
     for (const Category& category : db->categories) {
       std::string name = output_text(category.name, Charset());
       while (name.ends_with(' ')) name.pop_back();
-      EXPECT_NE(picture.find(">" + name), std::string::npos) << file << ": " << name;
+      EXPECT_NE(picture.find(">" + svg_text(name)), std::string::npos) << file << ": " << name;
     }
   }
 }

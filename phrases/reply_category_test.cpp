@@ -30,6 +30,8 @@ TEST(ReplyCategory, NamesBeginningWithAQuestionMark) {
       {"?* MOI", true, false, {"*", "MOI"}},
       {"?", true, false, {}},
       {"?   ", true, false, {}},
+      {"?>", true, false, {}},  // the whisper category: it answers nothing
+      {"?> MOI", true, false, {">", "MOI"}},
       {"MOI HEI", false, false, {}},
       {"*", false, false, {}},
       {" ?MOI", false, false, {}},
@@ -41,6 +43,7 @@ TEST(ReplyCategory, NamesBeginningWithAQuestionMark) {
     EXPECT_EQ(is_reply_category(c.name), c.reply);
     EXPECT_EQ(is_fallback_reply(c.name), c.fallback);
     EXPECT_EQ(reply_triggers(c.name), c.triggers);
+    EXPECT_EQ(is_whisper_category(c.name), c.name == "?>");
   }
 }
 
@@ -125,7 +128,7 @@ TEST(ReplyCategory, TheFirstReplyCategoryInFileOrderWithAMatchingWordAnswers) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     const Category* found = find_reply_category(kReplies, c.line);
-    const ReplyMatch match = match_reply(kReplies, c.line);
+    const ReplyMatch match = match_reply(kReplies, words_of_line(c.line));
     EXPECT_EQ(match.category, found);
     if (c.want == nullptr) {
       EXPECT_EQ(found, nullptr) << found->name;
@@ -146,6 +149,18 @@ TEST(ReplyCategory, TheFallbackIsTheFirstCategoryNamedSo) {
   const PhraseDatabase plain = load_valid("K=3\nTASOT=10\n" + ten_templates() + "MOI=1\nmoi\n?MOI=1\nhei\n");
   EXPECT_EQ(find_fallback_reply(plain), nullptr);
   EXPECT_EQ(find_reply_category(plain, "moi"), &plain.categories[2]);
+}
+
+// "?>" holds whispers: found as the whisper category, never as a reply to a line, not even ">".
+TEST(ReplyCategory, TheWhisperCategoryAnswersNoLine) {
+  const PhraseDatabase db =
+      load_valid("K=4\nTASOT=10\n" + ten_templates() + "?>=1\nkuule\n?>=1\ntoinen\n?*=1\nniin\n");
+  EXPECT_EQ(find_whisper_category(db), &db.categories[1]);
+  for (const char* line : {">", "> >", "?>", "kuule"}) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(find_reply_category(db, line), nullptr);
+  }
+  EXPECT_EQ(find_whisper_category(kReplies), nullptr);
 }
 
 }  // namespace

@@ -26,45 +26,43 @@ bool is_quit_word(std::string_view text) {
   return false;
 }
 
-struct Address {
+struct ScannedAddress {
   std::size_t length;  // characters up to and including the separator
-  std::string tag;
+  Address to;
 };
 
-std::optional<Address> scan_address(std::string_view text) {
+std::optional<ScannedAddress> scan_address(std::string_view text) {
   const std::optional<LineAddress> address = scan_line_address(text);
   if (!address) return std::nullopt;
-  return Address{address->length, address_tag(address->node, address->separator)};
+  return ScannedAddress{address->length, {address->node, address->separator == '>'}};
 }
 
 }  // namespace
 
-SubmitResult submit_line(Console& console, std::string& text, std::string& alias, std::string& current_tag,
-                         std::string* sent_tag) {
-  if (is_quit_word(text)) return SubmitResult::kQuit;
+Submitted submit_line(Console& console, std::string& text, std::string& alias, Address& current) {
+  if (is_quit_word(text)) return {true, std::nullopt};
 
   if (!text.empty() && (text.front() == '@' || text.front() == '=')) {
     const std::string_view rest = std::string_view(text).substr(1);
     alias = rest.substr(0, std::min(rest.find(' '), kMaxNewAlias));
-    return SubmitResult::kContinue;
+    return {};
   }
 
-  std::string tag = current_tag;
-  if (std::optional<Address> address = scan_address(text)) {
+  Address to = current;
+  if (const std::optional<ScannedAddress> address = scan_address(text)) {
     text.erase(0, address->length);
-    tag = std::move(address->tag);
+    to = address->to;
   }
   text.erase(text.find_last_not_of(' ') + 1);
 
   if (text.empty()) {
-    current_tag = tag;
-    return SubmitResult::kContinue;
+    current = to;
+    return {};
   }
   console.set_text_attr(kAttrLightCyan);
   clear_row(console);
-  echo_user_line(console, kLocalUser, alias, tag, text);
-  if (sent_tag != nullptr) *sent_tag = std::move(tag);
-  return SubmitResult::kContinue;
+  echo_user_line(console, kLocalUser, alias, address_tag(to), text);
+  return {false, to};
 }
 
 }  // namespace velmora
