@@ -74,6 +74,9 @@ std::vector<FileCase> finding_cases() {
   for (int i = 0; i < 50; ++i) fifty_d += "@D@";
   return {
       {"clean", data_file(2, "@TERVEHDYS@ mit\x84 kuuluu?", "TERVEHDYS=2\nmoi\nterve\n"), {}},
+      {"the whisper category and what it names, reached by the room",
+       data_file(3, "moi", "?>=1\nkuule @?@, @A@\nA=1\nx\n"),
+       {}},
       {"macro naming no category",
        data_file(2, "@TERVEHDYS@ @SAA@", "TERVEHDYS=1\nmoi\n"),
        {"3: warning: macro \"@SAA@\" names no category"}},
@@ -310,6 +313,8 @@ TEST(CheckCommand, UsageErrors) {
       {{clean, ""}, "a FILE name is empty"},
       {{"--dot", "-s", "1", clean}, "--dot writes the graph alone, without -s samples"},
       {{"--seed", clean}, "unknown option --seed"},
+      {{"--answer=moi", "-s1", clean}, "--answer writes its answers alone, without --dot or -s samples"},
+      {{"--dot", "--answer=moi", clean}, "--answer writes its answers alone, without --dot or -s samples"},
       // Arguments that would act on the terminal are shown with escapes.
       {{"-\x1b[2J", clean}, "unknown option '-\\033[2J'"},
       {{"-s", "1\xc2\x9b", clean}, "-s needs a number of 0 or more, not '1\\302\\233'"},
@@ -357,6 +362,154 @@ TEST(CheckCommand, SeedPinsTheSamples) {
   EXPECT_NE(samples("7").find("level 0"), std::string::npos);
 }
 
+// The traps an author falls into, one file each, and every line velmora-check prints for it: the
+// refusal with the notes that point at its cause, or the warning.
+TEST(CheckCommand, TrapsTellWhereTheyBegin) {
+  const struct {
+    const char* trap;
+    std::string file;
+    int status;
+    std::vector<std::string> out, err;  // "LINE: ..." after the file's name
+  } cases[] = {
+      {"a category past the count",
+       data_file(1, "moi", "?*=1\nmit\x84?\n"),
+       kCheckWarnings,
+       {"13: warning: the count line says 1 category, so this header and its lines are never loaded; set the "
+        "count on line 1 to 2"},
+       {}},
+      {"three past the count, the last short of its lines",
+       data_file(2, "@A@", "A=1\na\nB=1\nb\nC=1\nc\nD=3\n"),
+       kCheckWarnings,
+       {"15: warning: the count line says 2 categories, so this header, the 2 after it and their lines are "
+        "never loaded; set the count on line 1 to 5"},
+       {}},
+      {"no count line",
+       "TASOT=10\n" + phrase_test::ten_templates() + "A=1\na\n",
+       kCheckFailed,
+       {},
+       {"2: error: the category header has no \"=\": it gives the name and the number of lines, as in "
+        "TERVEHDYS=12",
+        "1: note: this line, \"TASOT=10\", was read as the count line and line 2, \"t0\", as the first "
+        "category header: if it is a category, the count line before it is missing (as in KATEGORIAT=15)"}},
+      {"a count one too high",
+       data_file(3, "@A@ @B@", "A=5\na\nb\nc\nd\nB=2\n:)\nkoira\n"),
+       kCheckFailed,
+       {},
+       {"19: error: the category header has no \"=\": it gives the name and the number of lines, as in "
+        "TERVEHDYS=12",
+        "13: note: category \"A\" declares 5 lines, the last of them line 18, so line 19 was read as the "
+        "next "
+        "header"}},
+      {"a count one too low",
+       data_file(3, "@A@ @B@", "A=3\na\nb\nc\nd\nB=1\nb\n"),
+       kCheckFailed,
+       {},
+       {"17: error: the category header has no \"=\": it gives the name and the number of lines, as in "
+        "TERVEHDYS=12",
+        "13: note: category \"A\" declares 3 lines, the last of them line 16, so line 17 was read as the "
+        "next "
+        "header"}},
+      {"a line read as a comment",
+       data_file(3, "@A@ @B@", "A=4\na\n;b\nc\nd\nB=1\nkoira\n"),
+       kCheckFailed,
+       {},
+       {"19: error: the category header has no \"=\": it gives the name and the number of lines, as in "
+        "TERVEHDYS=12",
+        "13: note: category \"A\" declares 4 lines, the last of them line 18, so line 19 was read as the "
+        "next "
+        "header",
+        "15: note: this line among those of category \"A\" begins with \";\": it was read as a comment, not "
+        "counted as one of its lines"}},
+      {"a category of no lines before a phrase line",
+       data_file(3, "@A@", "A=0\nkoira\nB=1\nb\n"),
+       kCheckFailed,
+       {},
+       {"14: error: the category header has no \"=\": it gives the name and the number of lines, as in "
+        "TERVEHDYS=12",
+        "13: note: category \"A\" declares 0 lines, so line 14 was read as the next header"}},
+      {"letters swapped in a macro",
+       data_file(2, "@HYMOI@", "HYMIO=1\n:)\n"),
+       kCheckWarnings,
+       {"3: warning: macro \"@HYMOI@\" names no category; did you mean \"HYMIO\"?",
+        "13: warning: category \"HYMIO\" is not reached from any level template"},
+       {}},
+  };
+  for (const auto& c : cases) {
+    const std::string path = write_file("trap.dat", c.file);
+    const CheckRun r = run({path});
+    EXPECT_EQ(r.status, c.status) << c.trap;
+    EXPECT_EQ(r.out, report(path, c.out)) << c.trap;
+    EXPECT_EQ(r.err, report(path, c.err)) << c.trap;
+  }
+}
+
+// Lines that reply categories answer (line 13 onward): ?12 MOI HEI, ?KIIT* PÄIVÄÄ and the fallback.
+const std::string kAnswering =
+    "?12 MOI HEI=2\nmoi @?@\nhei\n?KIIT* P\x8eIV\x8e\x8e=1\nole hyv\x84 @?@\n?*=1\nmit\x84?\n";
+
+// What answers each --answer text: the category's header line, the trigger and the word, then three
+// samples (the scripted source draws each category's first line); the status says whether every text
+// gets an answer other than the fallback.
+TEST(CheckCommand, AnswerNamesWhatAnswersEachText) {
+  const std::string path = write_file("answers.dat", data_file(4, "moi", kAnswering));
+  const std::string moi = "  moi Vieras\n  moi Vieras\n  moi Vieras\n";
+  const std::string kiitos = "  ole hyv\xc3\xa4 Vieras\n  ole hyv\xc3\xa4 Vieras\n  ole hyv\xc3\xa4 Vieras\n";
+  const std::string fallback = "  mit\xc3\xa4?\n  mit\xc3\xa4?\n  mit\xc3\xa4?\n";
+  const struct {
+    std::string text, report;
+  } cases[] = {
+      {"moi", ":13: \"moi\" is answered by trigger MOI (the word \"moi\")\n" + moi},
+      {"no HEI kaikille", ":13: \"no HEI kaikille\" is answered by trigger HEI (the word \"HEI\")\n" + moi},
+      {"kiitti!", ":16: \"kiitti!\" is answered by trigger KIIT* (the word \"kiitti\")\n" + kiitos},
+      // Finnish letters match in either case.
+      {"hyv\xc3\xa4\xc3\xa4 p\xc3\xa4iv\xc3\xa4\xc3\xa4",
+       ":16: \"hyv\xc3\xa4\xc3\xa4 p\xc3\xa4iv\xc3\xa4\xc3\xa4\" is answered by trigger "
+       "P\xc3\x84IV\xc3\x84\xc3\x84 "
+       "(the word \"p\xc3\xa4iv\xc3\xa4\xc3\xa4\")\n" +
+           kiitos},
+      // The address is removed: "12" would be the first trigger, and "5>" alone is no line at all.
+      {"12:hei", ":13: \"12:hei\" is answered by trigger HEI (the word \"hei\")\n" + moi},
+      {"5>Kiitos", ":16: \"5>Kiitos\" is answered by trigger KIIT* (the word \"Kiitos\")\n" + kiitos},
+      {"huomenta 12", ":13: \"huomenta 12\" is answered by trigger 12 (the word \"12\")\n" + moi},
+      {"moikka", ":18: \"moikka\" gets only the fallback\n" + fallback},
+      {"!!", ":18: \"!!\" gets only the fallback\n" + fallback},
+      {"5>", ": \"5>\" gets no answer\n"},
+      {":   ", ": \":   \" gets no answer\n"},
+      {"", ": \"\" gets no answer\n"},
+      {"x\x1b[2J", ":18: 'x\\033[2J' gets only the fallback\n" + fallback},
+  };
+  std::vector<std::string> all = {path};
+  std::string all_reports;
+  for (const auto& c : cases) {
+    const CheckRun r = run({"--answer=" + c.text, path});
+    EXPECT_EQ(r.out, path + c.report);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, c.report.find(" is answered ") != std::string::npos ? kCheckClean : kCheckWarnings)
+        << c.text;
+    all.push_back("--answer=" + c.text);
+    all_reports += path + c.report;
+  }
+  // Several texts: one report each, in the order given.
+  const CheckRun several = run(all);
+  EXPECT_EQ(several.out, all_reports);
+  EXPECT_EQ(several.status, kCheckWarnings);
+  EXPECT_EQ(run({"--answer=moi", "--answer=5>kiitos", path}).status, kCheckClean);
+
+  // The last of 40 triggers, a header past the 79 characters of other names.
+  const std::string forty =
+      write_file("forty.dat", data_file(2, "moi", phrase_test::forty_triggers() + "=1\nvastaus @?@\n"));
+  const CheckRun last = run({"--answer=no san40?", forty});
+  EXPECT_EQ(last.out, forty + ":13: \"no san40?\" is answered by trigger SAN40 (the word \"san40\")\n" +
+                          "  vastaus Vieras\n  vastaus Vieras\n  vastaus Vieras\n");
+  EXPECT_EQ(last.status, kCheckClean);
+
+  // Without a fallback nothing answers a line no trigger takes; a category without lines gives nothing.
+  const std::string bare = write_file("bare.dat", data_file(3, "moi", "?MOI=0\n?HEI=1\nhei\n"));
+  const CheckRun none = run({"--answer=moikka", "--answer=moi", bare});
+  EXPECT_EQ(none.out, bare + ": \"moikka\" gets no answer\n" + bare + ": \"moi\" gets no answer\n");
+  EXPECT_EQ(none.status, kCheckWarnings);
+}
+
 #ifdef VELMORA_DOT_PROGRAM
 std::string file_text(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -377,8 +530,24 @@ Drawn draw(const std::string& graph, const std::string& format) {
   return {file_text(drawn), file_text(said)};
 }
 
+// Text as SVG writes it: the characters of markup as entities.
+std::string svg_text(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += c;
+  }
+  return out;
+}
+
 // Graphviz reads the --dot graph of the shipped file and of every finding's file without a word, and
-// the picture names every category.
+// the picture names every category (the whisper category ?> as ?&gt;).
 TEST(CheckCommand, DotIsReadByGraphviz) {
   std::vector<std::string> files = {VELMORA_SOURCE_DIR "/data/VELMORA.DAT"};
   for (const FileCase& c : finding_cases()) files.push_back(write_file(std::string(c.name) + ".dat", c.file));
@@ -395,7 +564,7 @@ TEST(CheckCommand, DotIsReadByGraphviz) {
     for (const Category& category : db->categories) {
       std::string name = output_text(category.name, Charset());
       while (name.ends_with(' ')) name.pop_back();
-      EXPECT_NE(picture.find(">" + name), std::string::npos) << file << ": " << name;
+      EXPECT_NE(picture.find(">" + svg_text(name)), std::string::npos) << file << ": " << name;
     }
   }
 }
@@ -437,8 +606,8 @@ TEST(CheckCommand, DotDrawsTheTemplatesInOrderUnderTheirCategory) {
       }
     }
     for (const std::string words :
-         {"reply category", "not reached", "hidden by an earlier name", "only expands into itself", "empty",
-          "names no category", "N: macros in the lines"})
+         {"reply category", "never answers", "not reached", "hidden by an earlier name",
+          "only expands into itself", "empty", "names no category", "N: macros in the lines"})
       EXPECT_NE(r.out.find(words), std::string::npos) << file << ": " << words;
   }
 }
@@ -460,6 +629,24 @@ TEST(CheckCommand, DotDrawsReplyCategoriesAsRoots) {
     EXPECT_DOUBLE_EQ(at.at(reply).x, at.at("c0").x) << reply;
     EXPECT_LT(at.at(reply).x, at.at("level0").x) << reply;
   }
+}
+
+// A reply category that can never answer, with no trigger words or all of them taken by earlier ones,
+// is drawn in a colour of its own; one with a trigger left keeps the reply colour.
+TEST(CheckCommand, DotDrawsReplyCategoriesThatNeverAnswer) {
+  const std::string path = write_file(
+      "silent.dat",
+      data_file(5, "moi", "?MOI KIIT*=1\nmoi\n?=1\nx\n?moi KIITOS=1\nhei\n?KIITOS HEI=1\nterve\n"));
+  const CheckRun r = run({"--dot", path});
+  ASSERT_EQ(r.status, kCheckWarnings) << r.out;
+  for (const char* node :
+       {"c1 [label=\"?MOI KIIT*\\n1 line\\nreply category\", color=darkgreen",
+        "c2 [label=\"?\\n1 line\\nreply category\\nnever answers\", color=purple",
+        "c3 [label=\"?moi KIITOS\\n1 line\\nreply category\\nnever answers\", color=purple",
+        "c4 [label=\"?KIITOS HEI\\n1 line\\nreply category\", color=darkgreen",
+        "legend_mark1 [label=\"never answers\", color=purple"})
+    EXPECT_NE(r.out.find(node), std::string::npos) << node << "\n" << r.out;
+  EXPECT_EQ(draw(r.out, "plain").said, "");
 }
 
 // One graph for each file, in order, each labelled with its file's name; Graphviz draws them all.

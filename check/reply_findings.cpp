@@ -50,6 +50,7 @@ void check_reply_categories(const PhraseDatabase& db, const CategoryGraph& graph
   TakenTriggers by_words, by_fallbacks;
   for (std::size_t c = 0; c < db.categories.size(); ++c) {
     if (!graph.reply[c] || graph.first_of_name[c] != static_cast<int>(c)) continue;
+    if (is_whisper_category(db.categories[c].name)) continue;  // the room's whispers: no triggers to have
     const Category& category = db.categories[c];
     const std::vector<std::string_view> triggers = reply_triggers(category.name);
     const int line = category.header_line;
@@ -68,6 +69,24 @@ void check_reply_categories(const PhraseDatabase& db, const CategoryGraph& graph
     for (std::size_t k = 0; k < triggers.size(); ++k)
       taken.add(triggers[k], {static_cast<int>(c), static_cast<int>(k)});
   }
+}
+
+std::vector<bool> never_answering(const PhraseDatabase& db, const CategoryGraph& graph) {
+  Findings found;
+  check_reply_categories(db, graph, found);
+  // The findings come category by category, each at its header's line.
+  std::vector<bool> never(db.categories.size(), false);
+  std::size_t f = 0;
+  for (std::size_t c = 0; c < db.categories.size() && f < found.size(); ++c) {
+    const Category& category = db.categories[c];
+    std::size_t taken = 0;
+    for (; f < found.size() && found[f].line == category.header_line; ++f) {
+      if (found[f].kind == FindingKind::kNoTriggers) never[c] = true;
+      taken += found[f].kind == FindingKind::kTakenTrigger;
+    }
+    if (taken > 0 && taken == reply_triggers(category.name).size()) never[c] = true;
+  }
+  return never;
 }
 
 std::string_view taking_trigger(const PhraseDatabase& db, const Finding& finding) {

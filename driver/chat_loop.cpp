@@ -42,15 +42,12 @@ void change_level_offset(Chat& chat, RunState& state, int scan) {
 void handle_key(Chat& chat, RunState& state, int code, int scan_code) {
   switch (code) {
     case kKeyEnter: {
-      std::string sent_tag;
       // A bell in the line rang when it was typed; its echo does not ring again.
       QuietConsole unringing(chat.console);
-      if (submit_line(unringing, state.input_line.text, state.alias, state.current_tag, &sent_tag) ==
-          SubmitResult::kQuit) {
-        state.quit = true;
-      } else if (!sent_tag.empty()) {
-        plan_answer(chat, sent_tag, state.input_line.text, state.alias, state.room_ms);
-      }
+      const Submitted submitted = submit_line(unringing, state.input_line.text, state.alias, state.address);
+      if (submitted.quit) state.quit = true;
+      if (submitted.sent)
+        plan_answer(chat, *submitted.sent, state.input_line.text, state.alias, state.room_ms);
       state.input_line = {};
       break;
     }
@@ -77,14 +74,15 @@ void handle_key(Chat& chat, RunState& state, int code, int scan_code) {
 namespace {
 
 // Drawing the same input line again leaves the screen as it is, unless the line holds a byte that the
-// writing rules move on instead of drawing: 8, 10 and 13. A bell is drawn without ringing.
+// writing rules move on instead of drawing: 8, 10 and 13. A bell is drawn without ringing. The address
+// tag holds none: it is made of digits, blanks and its separator.
 bool redraw_changes_nothing(const RunState& state) {
   const auto moves = [](std::string_view text) {
     for (char c : text)
       if (c == 8 || c == 10 || c == 13) return true;
     return false;
   };
-  return !moves(state.alias) && !moves(state.current_tag) && !moves(state.input_line.text);
+  return !moves(state.alias) && !moves(state.input_line.text);
 }
 
 // A pass's pause: 16 or 32 ms picked at random, the last random number a pass takes; at speed 1 for
@@ -110,7 +108,8 @@ std::size_t passes_before(std::int64_t due_ms, std::int64_t now_ms, const std::d
 void draw_input_row(Chat& chat, RunState& state) {
   chat.console.set_text_attr(kAttrLightCyan);
   QuietConsole unringing(chat.console);  // a bell in the line rang when it was typed, not at each redraw
-  draw_input_line(unringing, chat.streams, kLocalUser, state.alias, state.current_tag, state.input_line);
+  draw_input_line(unringing, chat.streams, kLocalUser, state.alias, address_tag(state.address),
+                  state.input_line);
   chat.console.set_cursor_shape(kCursorNormal);
 }
 
@@ -218,7 +217,7 @@ int run_chat_loop(Chat& chat, RunState& state, const LoopControl& control) {
   for (;;) {
     if (state.quit) return 0;
     if (state.countdown == 0) {
-      if (!run_room_event(chat)) return 1;
+      if (!run_room_event(chat, {state.room_ms, state.alias})) return 1;
       state.countdown = kEventInterval;
     }
     --state.countdown;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "room/address.h"
 #include "room/input_line.h"
 
 namespace velmora {
@@ -19,7 +20,7 @@ struct RunState {
   std::string name;
   std::string alias;
   InputLine input_line;
-  std::string current_tag = "   : ";
+  Address address;  // where a line without an address of its own goes: everybody at first
   std::int32_t level_offset = 0;
   bool quit = false;
   int countdown = kFirstEventCountdown;
