@@ -9,7 +9,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "driver/command_line.h"
+#include "driver/program_name.h"
 #include "text/quote.h"
 
 namespace velmora {
