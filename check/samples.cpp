@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "check/category_graph.h"
-#include "console/layout.h"
 #include "phrases/expand.h"
+#include "phrases/line_layout.h"
 #include "phrases/reply_category.h"
 #include "text/decimal.h"
 #include "text/text_format.h"

@@ -13,6 +13,7 @@
 #include "console/layout.h"
 #include "console/memory_console.h"
 #include "console/streams.h"
+#include "phrases/line_layout.h"
 #include "phrases/phrase_test_support.h"
 #include "room/answers.h"
 #include "room/chat.h"
