@@ -562,7 +562,7 @@ TEST(CheckCommand, DotIsReadByGraphviz) {
     const std::optional<PhraseDatabase> db = load_phrase_database(file, quiet, error);
     ASSERT_TRUE(db);
     for (const Category& category : db->categories) {
-      std::string name = output_text(category.name, Charset());
+      std::string name = Charset().glyph_text(category.name);
       while (name.ends_with(' ')) name.pop_back();
       EXPECT_NE(picture.find(">" + svg_text(name)), std::string::npos) << file << ": " << name;
     }
