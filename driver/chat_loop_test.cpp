@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/test_run.h"
+#include "driver/driver_test_support.h"
 #include "phrases/expand.h"
 #include "room/input_line.h"
 #include "room/roster.h"
-#include "text/scripted_random.h"
+#include "text/scripted_random_test_support.h"
 
 namespace velmora {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "console/colours.h"
 #include "console/layout.h"
-#include "console/memory_console.h"
+#include "console/memory_console_test_support.h"
 #include "console/streams.h"
 #include "phrases/line_layout.h"
 #include "phrases/phrase_test_support.h"
@@ -21,7 +21,7 @@
 #include "room/room_test_support.h"
 #include "room/submit_line.h"
 #include "room/transcript.h"
-#include "text/scripted_random.h"
+#include "text/scripted_random_test_support.h"
 
 namespace velmora {
 namespace {

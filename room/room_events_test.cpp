@@ -4,7 +4,7 @@
 
 #include "room/room_test_support.h"
 #include "room/roster.h"
-#include "text/scripted_random.h"
+#include "text/scripted_random_test_support.h"
 
 namespace velmora {
 namespace {

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <vector>
 
-#include "console/memory_console.h"
-#include "text/scripted_random.h"
+#include "console/memory_console_test_support.h"
+#include "text/scripted_random_test_support.h"
 
 namespace velmora {
 namespace {

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/memory_console.h"
+#include "console/memory_console_test_support.h"
 #include "phrases/phrase_test_support.h"
 #include "room/chat.h"
-#include "text/scripted_random.h"
+#include "text/scripted_random_test_support.h"
 
 namespace velmora::room_test {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/memory_console.h"
+#include "console/memory_console_test_support.h"
 #include "console/streams.h"
 #include "phrases/expand.h"
 #include "room/answers.h"

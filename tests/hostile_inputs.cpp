@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "scratch_dir.h"
 #include "terminal/terminal_io.h"
+#include "text/scratch_dir_test_support.h"
 
 namespace {
 
