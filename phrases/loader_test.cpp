@@ -10,9 +10,9 @@
 #include <fstream>
 #include <thread>
 
+#include "phrases/data_line.h"
 #include "phrases/file_bytes.h"
 #include "phrases/phrase_test_support.h"
-#include "phrases/stream_lines.h"
 #include "tests/scratch_dir.h"
 
 namespace velmora {
