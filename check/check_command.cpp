@@ -147,20 +147,13 @@ void write_findings(std::ostream& out, const std::string& file, const Findings& 
   out << piece;
 }
 
-// As the chat loads a data file: a FIFO read whole first, with a line on err while it has no writer.
+// As the chat loads a data file, with a line on err while a FIFO or pipe has nothing written to it.
 std::optional<PhraseDatabase> load_to_check(const std::string& file, std::ostream& err,
                                             const Charset& charset, LoadError& error) {
   SilentStreams no_loading_lines;
-  if (!is_fifo(file)) return load_phrase_database(file, no_loading_lines, error);
-  std::string reason;
-  const std::optional<ByteBlock> bytes = read_fifo(
-      file, charset, [&](const std::string& line) { err << kProgramName << ": " << line << std::endl; },
-      reason);
-  if (!bytes) {
-    error = LoadError{file, 0, reason};
-    return std::nullopt;
-  }
-  return load_phrase_bytes(bytes->view(), file, no_loading_lines, error);
+  return load_phrase_database(file, no_loading_lines, error, [&] {
+    err << kProgramName << ": " << fifo_wait_line(file, charset, "write") << std::endl;
+  });
 }
 
 int check_file(const std::string& file, const CheckOptions& options, std::ostream& out, std::ostream& err,

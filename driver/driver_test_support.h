@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -19,18 +20,32 @@
 
 namespace velmora::driver_test {
 
-// The whole program on one console, as main runs it: an early end's output is written as standard
-// output.
+// An early end as main shows it: its output is written as standard output.
+inline RunResult end_early(const EarlyEnd& end, ScreenConsole& console, const StreamSetup& setup) {
+  StandardStreams streams(console, setup.console_out, setup.console_in, setup.in, setup.out, setup.charset);
+  streams.write_out(end.out);
+  streams.flush_out();
+  return {end.status, end.error};
+}
+
+// A prepared run from the loading of its data file on, as main runs it.
+inline RunResult load_and_run(PreparedRun& run, ScreenConsole& console, const StreamSetup& setup,
+                              Random& random, const LoopControl& control = {}) {
+  if (const std::optional<EarlyEnd> end = load_data_file(run, setup.charset, ""))
+    return end_early(*end, console, setup);
+  if (!setup.console_out) {
+    OutputStreams out(setup.out, setup.charset);
+    write_loading_lines(run, out);
+  }
+  return run_prepared(run, console, setup, random, control);
+}
+
+// The whole program on one console, as main runs it.
 inline RunResult run_program(const std::vector<std::string>& args, ScreenConsole& console,
                              const StreamSetup& setup, Random& random, const LoopControl& control = {}) {
   std::variant<PreparedRun, EarlyEnd> prepared = prepare_run(args, setup.charset);
-  if (EarlyEnd* end = std::get_if<EarlyEnd>(&prepared)) {
-    StandardStreams streams(console, setup.console_out, setup.console_in, setup.in, setup.out, setup.charset);
-    streams.write_out(end->out);
-    streams.flush_out();
-    return {end->status, end->error};
-  }
-  return run_prepared(std::get<PreparedRun>(prepared), console, setup, random, "", control);
+  if (EarlyEnd* end = std::get_if<EarlyEnd>(&prepared)) return end_early(*end, console, setup);
+  return load_and_run(std::get<PreparedRun>(prepared), console, setup, random, control);
 }
 
 // What a help request writes, line by line.
@@ -117,7 +132,7 @@ struct RecordedRun {
     return result = run_program(args, console, streams(), random, control(sleep_through_idle_passes));
   }
   RunResult start_prepared(PreparedRun& run) {
-    return result = run_prepared(run, console, streams(), random, "", control(true));
+    return result = load_and_run(run, console, streams(), random, control(true));
   }
 
   StreamSetup streams() { return StreamSetup{true, false, in, out}; }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/standard_output.h"
+#include "console/streams.h"
 #include "driver/data_file.h"
 #include "driver/pipe_reader.h"
 #include "driver/program_name.h"
@@ -32,22 +33,35 @@ void write_error(const velmora::Charset& charset, const std::string& line) {
   std::cerr << charset.from_utf8(line) << '\n';
 }
 
-// Standard output elsewhere than the terminal: the data file is loaded before the terminal is made
-// raw, so that a reader that shows the loading lines on the terminal (velmora | cat) shows them as
-// lines. A file that cannot be loaded gives the program's status.
-std::optional<int> load_for_other_output(velmora::PreparedRun& run, const velmora::Charset& charset) {
-  std::optional<velmora::RunResult> refused;
+// An end before the terminal is touched: its text on standard output, its line on standard error.
+int end_early(const velmora::EarlyEnd& end, const velmora::Charset& charset) {
+  velmora::OutputStreams out(std::cout, charset);
+  out.write_out(end.out);
+  out.flush_out();
+  if (!end.error.empty()) write_error(charset, end.error);
+  return with_output_checked(end.status);
+}
+
+// The data file is loaded before the terminal is touched, so that a file that cannot be loaded is
+// told of before the prompts. With standard output elsewhere than the terminal its loading lines are
+// written now, before the terminal is made raw; on the terminal, after the prompts.
+std::optional<velmora::EarlyEnd> load(velmora::PreparedRun& run, const velmora::Charset& charset,
+                                      bool out_is_terminal) {
   try {
-    refused = velmora::load_before_terminal(run, std::cout, charset, velmora::program_directory());
+    if (std::optional<velmora::EarlyEnd> refused =
+            velmora::load_data_file(run, charset, velmora::program_directory(),
+                                    [&](const std::string& line) { write_error(charset, line); }))
+      return refused;
   } catch (const std::exception& e) {
-    refused = velmora::RunResult{1, velmora::error_line(e.what())};
+    return velmora::EarlyEnd{1, {}, velmora::error_line(e.what())};
   }
-  if (!refused) {
+  if (!out_is_terminal) {
+    velmora::OutputStreams out(std::cout, charset);
+    velmora::write_loading_lines(run, out);
+    out.flush_out();
     velmora::wait_for_pipe_reader(STDOUT_FILENO);
-    return std::nullopt;
   }
-  write_error(charset, refused->error);
-  return with_output_checked(refused->status);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -59,21 +73,16 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   // The locale's character set serves the arguments, the terminal and the standard streams alike.
   const velmora::Charset charset = velmora::Charset::of_locale();
-  // Help, the version, a malformed option, a log file that cannot be opened and a FIFO data file that
-  // cannot be read are answered before the terminal is touched; a FIFO as the log or the data file is
-  // waited for then, with a word.
+  // Help, the version, a malformed option, a log file that cannot be opened and a data file that
+  // cannot be loaded are answered before the terminal is touched; a FIFO as the log or the data file
+  // is waited for then, with a word.
   std::variant<velmora::PreparedRun, velmora::EarlyEnd> prepared =
       velmora::prepare_run(args, charset, [&](const std::string& line) { write_error(charset, line); });
-  if (const auto* end = std::get_if<velmora::EarlyEnd>(&prepared)) {
-    std::cout << end->out;
-    if (!end->error.empty()) write_error(charset, end->error);
-    return with_output_checked(end->status);
-  }
+  if (const auto* end = std::get_if<velmora::EarlyEnd>(&prepared)) return end_early(*end, charset);
   velmora::PreparedRun& run = std::get<velmora::PreparedRun>(prepared);
   const bool out_is_terminal = isatty(STDOUT_FILENO) == 1;
-  if (!out_is_terminal) {
-    if (const std::optional<int> status = load_for_other_output(run, charset)) return *status;
-  }
+  if (const std::optional<velmora::EarlyEnd> end = load(run, charset, out_is_terminal))
+    return end_early(*end, charset);
   std::string why;
   std::unique_ptr<velmora::TerminalConsole> console = velmora::TerminalConsole::open(why);
   if (!console) {
@@ -85,7 +94,7 @@ int main(int argc, char** argv) {
     const velmora::StreamSetup streams{out_is_terminal, isatty(STDIN_FILENO) == 1, std::cin, std::cout,
                                        charset};
     velmora::SeededRandom random(0);
-    result = velmora::run_prepared(run, *console, streams, random, velmora::program_directory());
+    result = velmora::run_prepared(run, *console, streams, random);
     std::cout.flush();
     velmora::keep_write_reason(std::cout);
   } catch (const std::exception& e) {

@@ -27,17 +27,26 @@ void ask(Console& console, Streams& streams, TextFormat prompt, std::string& ans
   if (!streams.read_answer(answer, limit)) answer.clear();
 }
 
-RunResult run_chat(PreparedRun& run, Console& console, Streams& streams, const Charset& charset,
-                   Random& random, const std::string& program_dir, const LoopControl& control) {
+// Standard output kept in memory: the loading lines, written once the prompts are answered.
+class KeptOutput : public Streams {
+ public:
+  explicit KeptOutput(std::string& text) : text_(text) {}
+  void write_out(std::string_view text) override { text_ += text; }
+  void flush_out() override {}
+  bool read_answer(std::string&, std::size_t) override { return false; }
+
+ private:
+  std::string& text_;
+};
+
+RunResult run_chat(PreparedRun& run, Console& console, Streams& streams, Random& random,
+                   const LoopControl& control) {
   RunState& state = run.state;
   console.clear_screen();
   console.set_text_attr(kAttrLightRed);
   if (state.name.empty()) ask(console, streams, "Anna nimesi: ", state.name, kMaxUserName);
   if (state.alias.empty()) ask(console, streams, "Anna aliaksesi: ", state.alias, kMaxAlias);
-  if (!run.db) {
-    if (std::optional<RunResult> refused = load_data_file(run, streams, charset, program_dir))
-      return *refused;
-  }
+  write_loading_lines(run, streams);
 
   const std::uint64_t seed = state.seed.value_or(static_cast<std::uint64_t>(std::time(nullptr)));
   random.seed(seed);
@@ -72,40 +81,34 @@ std::variant<PreparedRun, EarlyEnd> prepare_run(const std::vector<std::string>& 
     run.log = TranscriptLog::open(*run.state.log_file, now, *run.state.seed, charset, error, said);
     if (!run.log) return EarlyEnd{1, {}, error_line(error)};
   }
-  if (run.state.data_file_given && is_fifo(run.state.data_file)) {
-    std::string reason;
-    run.data = read_fifo(run.state.data_file, charset, said, reason);
-    if (!run.data)
-      return EarlyEnd{1, {}, error_line(quote_name_utf8(run.state.data_file, charset) + ": " + reason)};
-  }
   return run;
 }
 
-std::optional<RunResult> load_data_file(PreparedRun& run, Streams& streams, const Charset& charset,
-                                        const std::string& program_dir) {
+std::optional<EarlyEnd> load_data_file(PreparedRun& run, const Charset& charset,
+                                       const std::string& program_dir, const FifoWaitNotice& notice) {
   const RunState& state = run.state;
   const std::optional<std::string> path =
       state.data_file_given ? state.data_file : find_data_file(state.data_file, program_dir);
-  if (!path) return RunResult{1, error_line(not_found_text(state.data_file, program_dir))};
+  if (!path) return EarlyEnd{1, {}, error_line(not_found_text(state.data_file, program_dir))};
+  std::string lines;
+  KeptOutput kept(lines);
   LoadError error;
-  std::optional<PhraseDatabase> db = run.data ? load_phrase_bytes(run.data->view(), *path, streams, error)
-                                              : load_phrase_database(*path, streams, error);
+  std::optional<PhraseDatabase> db = load_phrase_database(*path, kept, error, [&] {
+    if (notice) notice(error_line(fifo_wait_line(*path, charset, "write")));
+  });
   if (!db) {
     LoadError shown = error;  // the file name as the user may not have meant it: quoted if need be
     shown.file = quote_name_utf8(error.file, charset);
-    return RunResult{1, error_line(describe(shown))};
+    return EarlyEnd{1, std::move(lines), error_line(describe(shown))};
   }
   run.db.emplace(std::move(*db));
-  streams.write_out("\n");
+  run.loading_lines = std::move(lines) + "\n";
   return std::nullopt;
 }
 
-std::optional<RunResult> load_before_terminal(PreparedRun& run, std::ostream& out, const Charset& charset,
-                                              const std::string& program_dir) {
-  OutputStreams streams(out, charset);
-  std::optional<RunResult> refused = load_data_file(run, streams, charset, program_dir);
-  streams.flush_out();
-  return refused;
+void write_loading_lines(PreparedRun& run, Streams& streams) {
+  streams.write_out(run.loading_lines);
+  run.loading_lines.clear();
 }
 
 namespace {
@@ -130,7 +133,7 @@ class RowsToLog {
 }  // namespace
 
 RunResult run_prepared(PreparedRun& run, ScreenConsole& console, const StreamSetup& setup, Random& random,
-                       const std::string& program_dir, const LoopControl& control) {
+                       const LoopControl& control) {
   std::optional<RowsToLog> logging;
   if (run.log) logging.emplace(console, *run.log);
   std::optional<QuietConsole> quiet;
@@ -138,7 +141,7 @@ RunResult run_prepared(PreparedRun& run, ScreenConsole& console, const StreamSet
   Console& shown = quiet ? static_cast<Console&>(*quiet) : console;
 
   StandardStreams streams(shown, setup.console_out, setup.console_in, setup.in, setup.out, setup.charset);
-  RunResult result = run_chat(run, shown, streams, setup.charset, random, program_dir, control);
+  RunResult result = run_chat(run, shown, streams, random, control);
   logging.reset();  // the last rows are written before the log's error is looked at
   if (!run.log) return result;
   run.log->finish();

@@ -1,7 +1,6 @@
 // The program's entry after the platform is set up: command line, prompts, loading, the room, the loop.
 #pragma once
 
-#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,21 +26,22 @@ struct RunResult {
 };
 
 // The program ends before the screen is touched: help or the version (out, for standard output,
-// status 0), a malformed option (status 2), a log file that cannot be opened or a FIFO data file that
-// cannot be read (status 1).
+// status 0), a malformed option (status 2), a log file that cannot be opened or a data file that
+// cannot be loaded (status 1, out the loading lines of the categories before the fault).
 struct EarlyEnd {
   int status = 0;
-  std::string out;
+  std::string out;    // code page 437 text
   std::string error;  // one line for standard error
 };
 
-// The run the command line asks for, its log file open and its first line written.
+// The run the command line asks for, its log file open and its first line written; load_data_file
+// adds the phrase database.
 struct PreparedRun {
   RunState state;
   Levels levels;
   std::unique_ptr<TranscriptLog> log;
-  std::optional<PhraseDatabase> db;  // loaded before the screen is touched (see load_before_terminal)
-  std::optional<ByteBlock> data;     // the data file's bytes, read already when -f names a FIFO
+  std::optional<PhraseDatabase> db;
+  std::string loading_lines;  // the "Ladataan kategoria" lines and the empty line after them, unwritten
 };
 
 // Where standard input and output are (see StandardStreams).
@@ -54,26 +54,26 @@ struct StreamSetup {
 };
 
 // args are the arguments after the program name, their names and the log in charset. A FIFO as the
-// log or the data file is opened here, and read here as the data file; notice hears of each wait
-// for its other end.
+// log is opened here; notice hears of a wait for its reader.
 std::variant<PreparedRun, EarlyEnd> prepare_run(const std::vector<std::string>& args,
                                                 const Charset& charset = Charset(),
                                                 const FifoWaitNotice& notice = {});
 
-// Loads the data file into run.db, with its loading lines and the empty line after them on standard
-// output; program_dir is where the file is looked for beside the program. A file that cannot be
-// loaded gives the result that ends the program.
-std::optional<RunResult> load_data_file(PreparedRun& run, Streams& streams, const Charset& charset,
-                                        const std::string& program_dir);
+// Loads the data file into run.db before the terminal is touched: the file -f names, else the one
+// find_data_file finds (program_dir is the program's folder). Its loading lines are kept in the run
+// for write_loading_lines. notice hears of a wait for the writer of a FIFO or pipe. A file that
+// cannot be loaded gives the end of the program.
+std::optional<EarlyEnd> load_data_file(PreparedRun& run, const Charset& charset,
+                                       const std::string& program_dir, const FifoWaitNotice& notice = {});
 
-// load_data_file with standard output not the terminal, before the terminal is made raw: a reader of
-// the pipe that shows the loading lines on the terminal (velmora | cat) gets them as lines.
-std::optional<RunResult> load_before_terminal(PreparedRun& run, std::ostream& out, const Charset& charset,
-                                              const std::string& program_dir);
+// Writes the run's loading lines to standard output, once: after the prompts when they are drawn on
+// the terminal, before the terminal is made raw when standard output goes elsewhere, so that a reader
+// that shows them on the terminal (velmora | cat) shows them as lines.
+void write_loading_lines(PreparedRun& run, Streams& streams);
 
-// From the clearing of the screen to the end of the chat loop. program_dir is where the data file
-// is looked for beside the program. The random source is seeded here, with --seed or the time.
+// From the clearing of the screen to the end of the chat loop, for a run whose data file is loaded.
+// The random source is seeded here, with --seed or the time.
 RunResult run_prepared(PreparedRun& run, ScreenConsole& console, const StreamSetup& streams, Random& random,
-                       const std::string& program_dir, const LoopControl& control = {});
+                       const LoopControl& control = {});
 
 }  // namespace velmora

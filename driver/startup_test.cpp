@@ -152,5 +152,45 @@ TEST(Startup, AMissingDataFileEndsWithStatusOneAndOneErrorLine) {
   std::filesystem::current_path(before);
 }
 
+// The data file is loaded before the terminal is touched: one that cannot be loaded ends the program
+// before the prompts, on the terminal as elsewhere, with the loading lines of the categories before
+// the fault on standard output and no answer read.
+TEST(Startup, ADataFileThatCannotBeLoadedIsReportedBeforeThePrompts) {
+  const std::string broken = test::scratch_path("startup_broken.dat");
+  const std::string fixture = kFixture;
+  std::ofstream(broken, std::ios::binary) << fixture.substr(0, fixture.find("MUUT=1")) << "MUUT\n";
+  const struct {
+    std::string file, error, loading_lines;
+  } cases[] = {
+      {"/nonexistent/velmora.dat",
+       "velmora: /nonexistent/velmora.dat: cannot open: No such file or directory", ""},
+      {broken,
+       "velmora: " + broken +
+           ":13: the category header has no \"=\": it gives the name and the number of lines, as in "
+           "TERVEHDYS=12",
+       "Ladataan kategoria TASOT...\n"},
+  };
+  for (const auto& c : cases) {
+    for (const bool console_out : {true, false}) {
+      SCOPED_TRACE(c.file + (console_out ? " on the terminal" : " elsewhere"));
+      MemoryConsole console;
+      std::istringstream in("VASTAUS\nVASTAUS\n");
+      std::ostringstream out;
+      ScriptedRandom random({});
+      const RunResult result = driver_test::run_program({"-f" + c.file}, console,
+                                                        StreamSetup{console_out, false, in, out}, random);
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(result.error, c.error);
+      std::string shown;
+      for (int r = 1; r < console.screen().cursor_row(); ++r)
+        shown += room_test::trimmed(console.screen().row_text(r)) + "\n";
+      EXPECT_EQ(shown, console_out ? c.loading_lines : "");
+      EXPECT_EQ(out.str(), console_out ? "" : c.loading_lines);
+      EXPECT_EQ(in.tellg(), 0) << "an answer was read";
+      EXPECT_EQ(random.draws(), 0u);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velmora

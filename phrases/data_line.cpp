@@ -33,15 +33,27 @@ std::size_t drop_carriage_returns(char* line, std::size_t size) {
 }
 
 const DataLine* TextLines::next() {
-  if (next_ >= end_) return nullptr;
+  if (next_ >= end_) {
+    ran_out_ = true;
+    return nullptr;
+  }
   char* const start = next_;
   char* const stop = start + (find_or_end(start, end_, '\n') - start);
   next_ = stop == end_ ? end_ : stop + 1;
-  const auto size = static_cast<std::size_t>(stop - start);
+  line_.cut = static_cast<std::size_t>(stop - start) > longest_;
+  const std::size_t size = line_.cut ? longest_ : static_cast<std::size_t>(stop - start);
   ++line_.number;
-  line_.holds_nul = find_or_end(start, stop, '\0') != stop;
+  line_.holds_nul = find_or_end(start, start + size, '\0') != start + size;
   line_.text = std::string_view(start, drop_carriage_returns(start, size));
   return &line_;
+}
+
+const DataLine* read_data_line(TextLines& lines, int* first_comment) {
+  for (;;) {
+    const DataLine* line = lines.next();
+    if (!line || (!line->text.empty() && line->text.front() != ';')) return line;
+    if (first_comment != nullptr && *first_comment == 0 && !line->text.empty()) *first_comment = line->number;
+  }
 }
 
 }  // namespace velmora

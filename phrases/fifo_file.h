@@ -3,10 +3,8 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 
-#include "phrases/file_bytes.h"
 #include "text/charset.h"
 
 namespace velmora {
@@ -19,10 +17,5 @@ bool is_fifo(const std::string& path);
 
 // The line for a wait on the FIFO at path until a program does `what` ("read", "write") with it.
 std::string fifo_wait_line(const std::string& path, const Charset& charset, const char* what);
-
-// Reads the FIFO at path to its end, all of it before the program goes on: telling the user first
-// when nothing is written yet. nullopt with reason ("cannot read: ...") when it cannot.
-std::optional<ByteBlock> read_fifo(const std::string& path, const Charset& charset,
-                                   const FifoWaitNotice& notice, std::string& reason);
 
 }  // namespace velmora

@@ -1,63 +1,52 @@
 #include "phrases/file_bytes.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
+#include <new>
 #include <system_error>
-#include <utility>
+
+#include "text/file_descriptor.h"
 
 namespace velmora {
 namespace {
 
 constexpr const char* kTooLarge = "larger than 256 MiB, too large for a phrase data file";
-// A stream's first read; each later one may take as much again, so a long stream costs few reads.
-constexpr std::size_t kFirstStreamRead = std::size_t{64} << 10;
+// What a stream is asked for at a time: a pipe holds no more.
+constexpr std::size_t kStreamRead = std::size_t{64} << 10;
 
 std::string system_reason(int error_number) {
   return std::generic_category().message(error_number);
 }
 
+// Until a writer has written, a read of a FIFO opened without waiting would find its end at once.
+void wait_for_writer(int fd, const FileReadHooks& hooks) {
+  pollfd written{fd, POLLIN, 0};
+  if (poll(&written, 1, 0) != 0) return;
+  if (hooks.before_wait) hooks.before_wait();
+  while (poll(&written, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
 }  // namespace
 
-ByteBlock::ByteBlock(ByteBlock&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)),
-      size_(std::exchange(other.size_, 0)),
-      capacity_(std::exchange(other.capacity_, 0)) {}
-
-ByteBlock& ByteBlock::operator=(ByteBlock&& other) noexcept {
-  std::swap(data_, other.data_);
-  std::swap(size_, other.size_);
-  std::swap(capacity_, other.capacity_);
-  return *this;
-}
-
-ByteBlock::~ByteBlock() {
-  std::free(data_);
-}
-
-bool ByteBlock::reserve_more(std::size_t n) {
-  if (capacity_ - size_ >= n) return true;
-  const std::size_t capacity = std::max(size_ + n, capacity_ + capacity_ / 2);
-  char* grown = static_cast<char*>(std::realloc(data_, capacity));
-  if (grown == nullptr) return false;
-  data_ = grown;
-  capacity_ = capacity;
-  return true;
-}
-
-bool FileReader::open(const std::string& path, std::string& reason) {
-  fd_.reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd_.get() < 0) {
+bool read_file_bytes(const std::string& path, FileBytes& file, std::string& reason,
+                     const FileReadHooks& hooks) {
+  // Opened without waiting, so that a FIFO without a writer can be told of before it is waited for.
+  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) {
     reason = "cannot open: " + system_reason(errno);
     return false;
   }
   struct stat status {};
-  if (::fstat(fd_.get(), &status) == 0) {
+  std::size_t expected_size = 0;  // a regular file's size when it was opened
+  file.stream = true;
+  if (::fstat(fd.get(), &status) == 0) {
     if (S_ISDIR(status.st_mode)) {
       reason = "cannot open: " + system_reason(EISDIR);
       return false;
@@ -68,54 +57,45 @@ bool FileReader::open(const std::string& path, std::string& reason) {
         reason = kTooLarge;
         return false;
       }
-      stream_ = false;
-      expected_size_ = static_cast<std::size_t>(status.st_size);
+      file.stream = false;
+      expected_size = static_cast<std::size_t>(status.st_size);
     }
+    if (S_ISFIFO(status.st_mode)) wait_for_writer(fd.get(), hooks);
   }
-  return true;
-}
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
 
-FileReader::Read FileReader::read_more(ByteBlock& block, std::string& reason) {
-  // A regular file gets one byte more than its size, so that the read that fills it also finds its end.
-  const std::size_t wanted = !stream_ && block.size() <= expected_size_
-                                 ? expected_size_ - block.size() + 1
-                                 : std::max(kFirstStreamRead, block.size());
-  const std::size_t allowed = kMaxFileBytes + 1 - std::min(block.size(), kMaxFileBytes + 1);
-  if (allowed == 0) {
-    reason = kTooLarge;
-    return Read::kFailed;
-  }
-  if (!block.reserve_more(std::min(wanted, allowed))) {
-    reason = "cannot read: " + system_reason(ENOMEM);
-    return Read::kFailed;
-  }
+  std::string& bytes = file.bytes;
+  bytes.clear();
   for (;;) {
-    const std::size_t room = std::min(block.room(), kMaxFileBytes + 1 - block.size());
-    const ssize_t got = ::read(fd_.get(), block.data() + block.size(), room);
-    if (got < 0 && errno == EINTR) continue;
+    // A regular file gets one byte more than its size, so that the read that fills it also finds its end.
+    const std::size_t size = bytes.size();
+    const std::size_t wanted = !file.stream && size <= expected_size ? expected_size - size + 1 : kStreamRead;
+    const std::size_t room = std::min(wanted, kMaxFileBytes + 1 - size);
+    try {
+      // Grown by half at a time, never beyond the limit and a byte.
+      if (bytes.capacity() < size + room)
+        bytes.reserve(std::min(std::max(size + room, size + size / 2), kMaxFileBytes + 1));
+      bytes.resize(size + room);
+    } catch (const std::bad_alloc&) {
+      reason = "cannot read: " + system_reason(ENOMEM);
+      return false;
+    }
+    const ssize_t got = ::read(fd.get(), bytes.data() + size, room);
+    const int read_error = errno;
+    bytes.resize(size + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    if (got < 0 && read_error == EINTR) continue;
     if (got < 0) {
-      reason = "cannot read: " + system_reason(errno);
-      return Read::kFailed;
+      reason = "cannot read: " + system_reason(read_error);
+      return false;
     }
-    if (got == 0) return Read::kEnd;
-    block.grow(static_cast<std::size_t>(got));
-    if (block.size() > kMaxFileBytes) {
+    if (got == 0) return true;
+    if (bytes.size() > kMaxFileBytes) {
       reason = kTooLarge;
-      return Read::kFailed;
+      return false;
     }
-    return Read::kMore;
-  }
-}
-
-bool FileReader::read_to_end(ByteBlock& block, std::string& reason) {
-  for (;;) {
-    switch (read_more(block, reason)) {
-      case Read::kMore:
-        break;
-      case Read::kEnd:
-        return true;
-      case Read::kFailed:
-        return false;
+    if (file.stream && hooks.go_on && !hooks.go_on(bytes)) {
+      file.stopped = true;
+      return true;
     }
   }
 }

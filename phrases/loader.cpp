@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <new>
+#include <functional>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,7 +13,6 @@
 #include "phrases/data_line.h"
 #include "phrases/file_bytes.h"
 #include "phrases/reply_category.h"
-#include "phrases/stream_lines.h"
 #include "text/cp437.h"
 #include "text/decimal.h"
 #include "text/quote.h"
@@ -25,6 +26,8 @@ namespace {
 constexpr std::size_t kMaxCountLine = 253;
 constexpr std::size_t kMaxHeader = 254;
 constexpr std::size_t kMaxPhraseLine = 253;
+// A stream is judged after its first read, then each time it has grown by this or a quarter.
+constexpr std::size_t kStreamLook = std::size_t{64} << 10;
 
 // A name from the file in double quotes, as its glyphs in UTF-8, the loader's messages' charset.
 std::string quoted(std::string_view name) {
@@ -51,9 +54,8 @@ struct Found {
   std::vector<int> line_numbers;
 };
 
-template <class Lines>
 struct Loading {
-  Lines& data;
+  TextLines& data;
   const std::string& file;
   LoadError& error;
   Found& found;
@@ -257,34 +259,35 @@ struct TextSpan {
   std::size_t size = 0;
 };
 
-// The text of block as text mode reads it: UTF-8 is judged and converted in one pass into a block of
-// its own, which replaces block once the whole text has proved to be UTF-8; any other text is code
+// The text of bytes as text mode reads it: UTF-8 is judged and converted in one pass into memory of
+// its own, which replaces bytes once the whole text has proved to be UTF-8; any other text is code
 // page 437 already and stays where it is.
-TextSpan decoded_text(ByteBlock& block) {
+TextSpan decoded_text(std::string& bytes) {
   // A byte order mark is no character of the text: left in, it would turn a first comment line into
   // the count line.
-  const std::size_t start = block.view().starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
-  const std::string_view bytes = block.view().substr(start);
-  const std::string_view text = bytes.substr(0, std::min(bytes.find(kEndOfFileMark), bytes.size()));
-  ByteBlock converted;
-  if (!converted.reserve_more(text.size() + 1)) throw std::bad_alloc();
-  const std::optional<std::size_t> size = utf8_to_cp437(text, converted.data());
+  const std::string_view all = bytes;
+  const std::size_t start = all.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  const std::string_view text = all.substr(start, all.substr(start).find(kEndOfFileMark));
+  // Left unwritten until the conversion writes it: a text that soon proves not to be UTF-8 costs
+  // next to no memory.
+  const std::unique_ptr<char[]> converted = std::make_unique_for_overwrite<char[]>(text.size());
+  const std::optional<std::size_t> size = utf8_to_cp437(text, converted.get());
   // The same size means every character was one byte: ASCII, the same either way.
   if (!size || *size == text.size()) return {start, text.size()};
-  converted.grow(*size);
-  block = std::move(converted);  // the file's bytes go with converted, before the lines take memory
+  bytes.assign(converted.get(), *size);  // in the bytes' own room, which is larger
   return {0, *size};
 }
 
-// Loads the whole file's bytes into a database that keeps them.
-std::optional<PhraseDatabase> load_block(ByteBlock block, const std::string& file, Streams& streams,
-                                         LoadError& error) {
-  const TextSpan text = decoded_text(block);
-  TextLines data(block.data() + text.start, text.size);
+// Loads a whole file's bytes into a database that keeps them. A line of more than longest bytes is cut.
+std::optional<PhraseDatabase> load_text(std::string bytes, const std::string& file, Streams& streams,
+                                        LoadError& error, std::size_t longest) {
+  const TextSpan span = decoded_text(bytes);
+  auto text = std::make_unique<std::string>(std::move(bytes));  // where the lines point stays put
   Found found;
   found.keep_lines = true;
-  found.text = block.data();
-  const bool loaded = Loading<TextLines>{data, file, error, found}.load();
+  found.text = text->data();
+  TextLines data(text->data() + span.start, span.size, longest);
+  const bool loaded = Loading{data, file, error, found}.load();
   announce(found, streams);
   if (!loaded) return std::nullopt;
   for (std::size_t c = 0; c < found.categories.size(); ++c) {
@@ -293,30 +296,37 @@ std::optional<PhraseDatabase> load_block(ByteBlock block, const std::string& fil
     category.lines = PhraseLines(found.text, {found.lines.data() + found.first_line[c], count});
     category.line_numbers = {found.line_numbers.data() + found.first_line[c], count};
   }
-  PhraseDatabase db(std::move(block), found.count, std::move(found.categories), std::move(found.lines),
+  PhraseDatabase db(std::move(text), found.count, std::move(found.categories), std::move(found.lines),
                     std::move(found.line_numbers));
   db.past_count = found.past_count;
   return db;
 }
 
-// Reads a stream line by line as the loader reads it, up to its first refused line. True when no line
-// was refused; otherwise error says why and the categories read so far are announced.
-bool stream_is_loadable(FileReader& reader, ByteBlock& block, const std::string& file, Streams& streams,
-                        LoadError& error) {
-  for (bool as_cp437 : {false, true}) {
-    StreamLines data(reader, block, as_cp437);
-    Found found;
-    const bool loaded = Loading<StreamLines>{data, file, error, found}.load();
-    if (data.failure()) {
-      error = LoadError{file, 0, *data.failure()};
-      return false;
-    }
-    if (data.changed_decoding()) continue;
-    if (loaded) return true;
-    announce(found, streams);
-    return false;
-  }
-  return true;
+// What the first bytes of a stream already tell of it.
+enum class StreamStart { kUndecided, kLoadable, kRefused };
+
+// Loads the start of a stream as far as it goes, a line with no end yet left for later unless it is
+// already refused whatever follows (it holds a NUL, or runs on too long). A refused start has error
+// filled in and the categories read so far announced.
+StreamStart judge_stream_start(std::string_view start, const std::string& file, Streams& streams,
+                               LoadError& error) {
+  const std::string_view text = start.substr(0, start.find(kEndOfFileMark));
+  const bool ended = text.size() < start.size();
+  // Where a line with no end yet begins: never inside a byte order mark.
+  const std::size_t open =
+      ended ? text.size()
+            : std::max(text.rfind('\n') + 1, text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0);
+  std::string lines(text.substr(0, open));
+  const std::size_t first = decoded_text(lines).start;
+  const std::string_view open_line = text.substr(open, kLongestStreamLine + 1);
+  if (open_line.find('\0') != std::string_view::npos || open_line.size() > kLongestStreamLine)
+    lines += open_line;
+  TextLines data(lines.data() + first, lines.size() - first, kLongestStreamLine);
+  Found found;
+  if (Loading{data, file, error, found}.load()) return StreamStart::kLoadable;
+  if (!ended && data.ran_out()) return StreamStart::kUndecided;  // the lines still to come may do
+  announce(found, streams);
+  return StreamStart::kRefused;
 }
 
 }  // namespace
@@ -329,31 +339,34 @@ std::string describe(const LoadError& error) {
 
 std::optional<PhraseDatabase> load_phrase_bytes(std::string_view bytes, const std::string& file,
                                                 Streams& streams, LoadError& error) {
-  ByteBlock block;
-  if (!block.reserve_more(bytes.size() + 1)) throw std::bad_alloc();
-  std::copy(bytes.begin(), bytes.end(), block.data());
-  block.grow(bytes.size());
-  return load_block(std::move(block), file, streams, error);
+  return load_text(std::string(bytes), file, streams, error, std::numeric_limits<std::size_t>::max());
 }
 
 std::optional<PhraseDatabase> load_phrase_database(const std::string& path, Streams& streams,
-                                                   LoadError& error) {
-  FileReader reader;
-  ByteBlock block;
+                                                   LoadError& error,
+                                                   const std::function<void()>& before_wait) {
+  // A stream is judged as it arrives, and at intervals that grow with it so that judging costs a few
+  // times its reading: /dev/zero is refused at its first read, not after the size limit.
+  StreamStart judged = StreamStart::kUndecided;
+  std::size_t next_look = 0;
+  FileReadHooks hooks;
+  hooks.before_wait = before_wait;
+  hooks.go_on = [&](std::string_view so_far) {
+    if (judged != StreamStart::kUndecided || so_far.size() < next_look) return true;
+    next_look = so_far.size() + std::max(kStreamLook, so_far.size() / 4);
+    judged = judge_stream_start(so_far, path, streams, error);
+    return judged != StreamStart::kRefused;  // a loadable start is read on to the end and loaded whole
+  };
+  FileBytes file;
   std::string reason;
-  if (!reader.open(path, reason)) {
+  if (!read_file_bytes(path, file, reason, hooks)) {
     if (path.empty()) reason += " (the name follows -f directly, as in -fVELMORA.DAT)";
     error = LoadError{path, 0, std::move(reason)};
     return std::nullopt;
   }
-  // A stream is judged line by line as it arrives: /dev/zero is refused at its first byte, not after
-  // the size limit.
-  if (reader.is_stream() && !stream_is_loadable(reader, block, path, streams, error)) return std::nullopt;
-  if (!reader.read_to_end(block, reason)) {
-    error = LoadError{path, 0, std::move(reason)};
-    return std::nullopt;
-  }
-  return load_block(std::move(block), path, streams, error);
+  if (file.stopped) return std::nullopt;
+  const std::size_t longest = file.stream ? kLongestStreamLine : std::numeric_limits<std::size_t>::max();
+  return load_text(std::move(file.bytes), path, streams, error, longest);
 }
 
 }  // namespace velmora

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,10 +37,14 @@ struct LoadError {
 // name before it.
 std::string describe(const LoadError& error);
 
-// Reads the file at path; writes "Ladataan kategoria %s...\n" for each category to standard output.
-// On a bad file returns nullopt with error filled in.
+// Reads the file at path whole, a regular file, a FIFO, a pipe or a device alike, and loads it; writes
+// "Ladataan kategoria %s...\n" for each category to standard output. A stream is refused at its first
+// bad line without being read on, and a line of it is cut after kLongestStreamLine bytes. before_wait
+// is called before a wait for a FIFO or pipe into which nothing is written yet. On a bad file returns
+// nullopt with error filled in.
 std::optional<PhraseDatabase> load_phrase_database(const std::string& path, Streams& streams,
-                                                   LoadError& error);
+                                                   LoadError& error,
+                                                   const std::function<void()>& before_wait = {});
 
 // The same for the bytes of a file already in memory; file names the file in errors.
 std::optional<PhraseDatabase> load_phrase_bytes(std::string_view bytes, const std::string& file,

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <thread>
 
+#include "phrases/data_line.h"
 #include "phrases/file_bytes.h"
 #include "phrases/phrase_test_support.h"
-#include "phrases/stream_lines.h"
 #include "text/scratch_dir_test_support.h"
 
 namespace velmora {
@@ -273,7 +273,10 @@ TEST(Loader, ReadsFilesAndNamesWhyOneCannotBeOpened) {
   std::filesystem::remove_all(dir);
 }
 
-// A data file given as a stream: a writer feeds a named pipe while the loader reads it.
+// A data file given as a stream: a writer feeds a named pipe (a FIFO), or a pipe the loader finds by
+// its /dev/fd name, while the loader reads it.
+enum class Stream { kFifo, kPipe };
+
 struct StreamRun {
   std::optional<PhraseDatabase> db;
   LoadError error;
@@ -282,14 +285,21 @@ struct StreamRun {
 };
 
 // Writes head, then tail again and again until endless_bytes are written or the reader is gone.
-StreamRun load_stream(const std::string& head, const std::string& tail = "", std::size_t endless_bytes = 0) {
+StreamRun load_stream(const std::string& head, const std::string& tail = "", std::size_t endless_bytes = 0,
+                      Stream kind = Stream::kFifo) {
   std::signal(SIGPIPE, SIG_IGN);
-  const std::string fifo = test::scratch_path("stream.dat");
-  std::filesystem::remove(fifo);
-  EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string path = test::scratch_path("stream.dat");
+  int ends[2] = {-1, -1};
+  if (kind == Stream::kFifo) {
+    std::filesystem::remove(path);
+    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+  } else {
+    EXPECT_EQ(pipe(ends), 0);
+    path = "/dev/fd/" + std::to_string(ends[0]);
+  }
   StreamRun run;
   std::thread writer([&] {
-    const int fd = ::open(fifo.c_str(), O_WRONLY);
+    const int fd = kind == Stream::kFifo ? ::open(path.c_str(), O_WRONLY) : ends[1];
     auto put = [&](const std::string& bytes) {
       for (std::size_t at = 0; at < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
@@ -304,11 +314,12 @@ StreamRun load_stream(const std::string& head, const std::string& tail = "", std
     ::close(fd);
   });
   phrase_test::RecordingStreams streams;
-  if (std::optional<PhraseDatabase> db = load_phrase_database(fifo, streams, run.error))
+  if (std::optional<PhraseDatabase> db = load_phrase_database(path, streams, run.error))
     run.db.emplace(std::move(*db));
   run.out = streams.out;
+  if (kind == Stream::kPipe) ::close(ends[0]);  // a writer still writing sees the reader gone
   writer.join();
-  std::filesystem::remove(fifo);
+  if (kind == Stream::kFifo) std::filesystem::remove(path);
   return run;
 }
 
@@ -327,20 +338,22 @@ TEST(Loader, AStreamLoadsLikeTheSameBytesInAFile) {
       head + bytes("B=2\nb\n\0\n"),
       "K=3\n" + std::string(100000, ';') + "\nTASOT=10\n" + ten_templates(),
   };
-  for (const std::string& file : files) {
-    SCOPED_TRACE(file.substr(0, 40));
-    LoadError want_error;
-    std::string want_out;
-    const std::optional<PhraseDatabase> want = load_text(file, want_error, &want_out);
-    const StreamRun run = load_stream(file);
-    ASSERT_EQ(run.db.has_value(), want.has_value()) << describe(run.error);
-    if (want) {
-      EXPECT_EQ(summary(*run.db), summary(*want));
-    } else {
-      EXPECT_EQ(run.error.line, want_error.line);
-      EXPECT_EQ(run.error.what, want_error.what);
+  for (const Stream kind : {Stream::kFifo, Stream::kPipe}) {
+    for (const std::string& file : files) {
+      SCOPED_TRACE((kind == Stream::kFifo ? "FIFO " : "pipe ") + file.substr(0, 40));
+      LoadError want_error;
+      std::string want_out;
+      const std::optional<PhraseDatabase> want = load_text(file, want_error, &want_out);
+      const StreamRun run = load_stream(file, "", 0, kind);
+      ASSERT_EQ(run.db.has_value(), want.has_value()) << describe(run.error);
+      if (want) {
+        EXPECT_EQ(summary(*run.db), summary(*want));
+      } else {
+        EXPECT_EQ(run.error.line, want_error.line);
+        EXPECT_EQ(run.error.what, want_error.what);
+      }
+      EXPECT_EQ(run.out, want_out);
     }
-    EXPECT_EQ(run.out, want_out);
   }
 }
 
@@ -416,6 +429,31 @@ TEST(Loader, AStreamIsRefusedAtItsFirstBadLineWithoutBeingReadOn) {
     EXPECT_EQ(describe(run.error).substr(describe(run.error).rfind('/') + 1), c.want);
     EXPECT_LT(run.written, c.most_written);
   }
+}
+
+// The limits hold for a stream read whole: one that loads is read on to its end, and refused past
+// the size limit; a line that runs on past the longest a stream may hold is cut, whether its end
+// comes or not.
+TEST(Loader, AStreamIsHeldToTheLimitsOfAFile) {
+  const std::string good = "K=2\nTASOT=10\n" + ten_templates() + "B=1\nb\n";
+  std::string comments;
+  while (comments.size() < (std::size_t{64} << 10)) comments += "; and more of the same\n";
+  const StreamRun endless = load_stream(good, comments, kMaxFileBytes + (std::size_t{4} << 20));
+  EXPECT_FALSE(endless.db);
+  EXPECT_EQ(endless.error.what, "larger than 256 MiB, too large for a phrase data file");
+  EXPECT_EQ(endless.error.line, 0);
+  EXPECT_EQ(endless.out, "");
+
+  const std::string one_more = "K=3" + good.substr(3);  // lines 1-14, a third category to come
+  const StreamRun long_line = load_stream(one_more + std::string(kLongestStreamLine + 1, 'x') + "\n");
+  EXPECT_FALSE(long_line.db);
+  EXPECT_EQ(long_line.error.line, 15);
+  EXPECT_EQ(long_line.error.what,
+            "the category header runs on for more than 1048576 bytes; at most 254 characters fit");
+  // A comment is skipped whole, however long.
+  const StreamRun long_comment =
+      load_stream(one_more + std::string(kLongestStreamLine + 1, ';') + "\nC=1\nc\n");
+  EXPECT_TRUE(long_comment.db) << describe(long_comment.error);
 }
 
 }  // namespace

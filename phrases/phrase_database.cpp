@@ -49,7 +49,7 @@ std::string_view PhraseLines::at(std::size_t k) const {
   return (*this)[k];
 }
 
-PhraseDatabase::PhraseDatabase(ByteBlock text, std::int32_t category_count,
+PhraseDatabase::PhraseDatabase(std::unique_ptr<std::string> text, std::int32_t category_count,
                                std::vector<Category> in_file_order, std::vector<LineSpan> lines,
                                std::vector<int> line_numbers)
     : count(category_count),

@@ -5,12 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "phrases/file_bytes.h"
 
 namespace velmora {
 
@@ -86,9 +85,11 @@ struct Category {
 class PhraseDatabase {
  public:
   // lines and line_numbers hold the phrase lines of all categories: each category's spans point into
-  // them, and the lines into text. Indexes the names.
-  PhraseDatabase(ByteBlock text, std::int32_t category_count, std::vector<Category> in_file_order,
-                 std::vector<LineSpan> lines, std::vector<int> line_numbers);
+  // them, and the lines into text, which is held apart so that moving the database moves none of it.
+  // Indexes the names.
+  PhraseDatabase(std::unique_ptr<std::string> text, std::int32_t category_count,
+                 std::vector<Category> in_file_order, std::vector<LineSpan> lines,
+                 std::vector<int> line_numbers);
   PhraseDatabase(PhraseDatabase&&) = default;
 
   const std::int32_t count;  // from the count line
@@ -104,7 +105,7 @@ class PhraseDatabase {
   friend const Category* find_category(const PhraseDatabase& db, std::string_view name);
   friend std::vector<int> first_of_names(const PhraseDatabase& db);
 
-  ByteBlock text_;
+  std::unique_ptr<std::string> text_;
   std::vector<Category> categories_;
   std::vector<LineSpan> lines_;
   std::vector<int> line_numbers_;

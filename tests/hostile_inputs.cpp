@@ -566,19 +566,13 @@ bool wait_for_drawn(const Pty& pty, const std::string& text, double seconds) {
 }
 
 // A program that ends by itself waits about a second at most for a terminal that takes nothing:
-// here the end after a data file that cannot be opened still has the cursor's move to the next
-// row and the terminal's restore to send.
+// here a data file that cannot be opened ends it before the terminal is touched, so a terminal
+// stalled from the start holds nothing up.
 TEST(StalledTerminal, TheEndWaitsForTheTerminalBriefly) {
   const Pty pty;
+  pty.stall_output();
   const Child child =
       spawn(pty, kVelmora, {"-f/nonexistent/VELMORA.DAT"}, Stdin::kTerminal, Stdout::kTerminal);
-  ASSERT_TRUE(wait_for_drawn(pty, "Anna nimesi:", 10));
-  ASSERT_EQ(write(pty.master, "Testi\r", 6), 6);
-  ASSERT_TRUE(wait_for_drawn(pty, "Anna aliaksesi:", 10));
-  ASSERT_EQ(write(pty.master, "TK", 2), 2);
-  ASSERT_TRUE(wait_for_drawn(pty, "K", 10));  // the echo of the last key
-  pty.stall_output();
-  ASSERT_EQ(write(pty.master, "\r", 1), 1);
   const Outcome outcome = finish(pty, child, false, false, kAnyMemory, 10);
   ASSERT_TRUE(outcome.ended);
   EXPECT_LE(outcome.seconds, 1.5);
@@ -586,6 +580,34 @@ TEST(StalledTerminal, TheEndWaitsForTheTerminalBriefly) {
   EXPECT_TRUE(std::regex_match(outcome.stderr_text, std::regex("velmora: .*/nonexistent/VELMORA\\.DAT.*\n")))
       << outcome.stderr_text;
   EXPECT_EQ(pty.mode_changes(), "");
+}
+
+// A data file that cannot be loaded is told of before the terminal is touched: no prompt is drawn,
+// the loading lines before the fault are shown as lines, and the terminal is left as it was.
+TEST(DataFileFault, IsToldOfBeforeThePrompts) {
+  const std::string broken = velmora::test::scratch_path("broken_after_one.dat");
+  std::ofstream(broken, std::ios::binary) << "K=2\nTASOT=10\n0\n1\n2\n3\n4\n5\n6\n7\n8\n9\nMUUT\n";
+  const struct {
+    std::string file, want_stderr, want_drawn;
+  } cases[] = {
+      {"/nonexistent/VELMORA.DAT",
+       "velmora: /nonexistent/VELMORA.DAT: cannot open: No such file or directory\n", ""},
+      {broken, "velmora: " + broken + ":13: the category header has no \"=\".*\n",
+       "Ladataan kategoria TASOT...\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Pty pty;
+    const Child child = spawn(pty, kVelmora, {"-f" + c.file}, Stdin::kTerminal, Stdout::kTerminal);
+    const Outcome outcome = finish(pty, child, false, false, kAnyMemory, 10);
+    ASSERT_TRUE(outcome.ended);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(std::regex_match(outcome.stderr_text, std::regex(c.want_stderr))) << outcome.stderr_text;
+    std::string drawn;
+    read_into(pty.master, &drawn);
+    EXPECT_EQ(drawn, c.want_drawn);
+    EXPECT_EQ(pty.mode_changes(), "");
+  }
 }
 
 // Standard output into a reader that shows it on the same terminal: the reader's lines reach the

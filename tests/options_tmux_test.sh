@@ -55,11 +55,13 @@ diff <(grep -Fxf "$dir/want" "$dir/got" | tail -n 8) "$dir/want" >/dev/null || f
 start_shell "$dir"
 run_line "$velmora --speed=4 --seed=7 --log=$dir/G -nA -aB -f$build/VELMORA.DAT"
 wait_for '^\(101\)B          :'
-sleep 3
+logged_lines() { grep -cE '^\( ?[0-9]+\) ' "$dir/G" || true; }
+five_logged() { (($(logged_lines) >= 5)); }
+wait_until 10 "fewer than 5 transcript lines logged" five_logged
 keys quit Enter
 check_after 0
 rows=$(($(wc -l <"$dir/G") - 1))
-lines=$(grep -cE '^\( ?[0-9]+\) ' "$dir/G" || true)
+lines=$(logged_lines)
 ((lines >= 5)) || fail "only $lines transcript lines logged"
 cmp -s <(tail -n +2 "$dir/F" | head -n "$rows") <(tail -n +2 "$dir/G") || fail "the same seed gave another room"
 echo "passed"

@@ -32,6 +32,13 @@ screen_matches() { screen | grep -qE -- "$1"; }
 # wait_for REGEX [SECONDS]: until a row of the screen matches
 wait_for() { wait_until "${2:-10}" "no row matching '$1'" screen_matches "$1"; }
 keys() { tm send-keys -t "$sess" "$@"; }
+# resize COLUMNS ROWS: the window resized, and waited for until the pane's terminal has that size, so
+# the program in it has had the signal of it.
+pane_has_size() { [ "$(stty size <"$(tm display -p -t "$sess" '#{pane_tty}')")" = "$1" ]; }
+resize() {
+  tm resize-window -t "$sess" -x "$1" -y "$2"
+  wait_until 10 "the pane did not become $1x$2" pane_has_size "$2 $1"
+}
 
 sess=
 start_shell() {

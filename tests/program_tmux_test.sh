@@ -5,6 +5,8 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 velmora=$build/velmora
 source "$(dirname "$0")/program_tmux_session.sh"
+# The cursor's column in the pane, from 0: the frame that puts it there may reach tmux after its row.
+cursor_at() { [ "$(tm display -p -t "$sess" '#{cursor_x}')" = "$1" ]; }
 
 # 1. Prompts, lines arriving, typing, an addressed line, the Up arrow, quit.
 start_shell "$dir"
@@ -35,7 +37,7 @@ wait_for '^\(101\)TK         : he$'
 # Home, typing at the start of the line, the cursor on the character after it; Enter sends it whole.
 keys maailma Home 'hei '
 wait_for '^\(101\)TK         : hei maailma$'
-[ "$(tm display -p -t "$sess" '#{cursor_x}')" = 22 ] || fail "cursor not on the m of maailma"
+wait_until 5 "cursor not on the m of maailma" cursor_at 22
 keys Enter
 wait_for '^\(101\)TK         :$'
 screen | grep -qE '^\(101\)TK         : hei maailma$' || fail "hei maailma not echoed"
@@ -72,16 +74,16 @@ check_after 0
 # 5. A narrow window: under 40 columns a notice where the room starts, rows laid out for 40; the input
 # line keeps the newest character and the cursor in view; after a resize it follows the new width.
 start_shell "$dir"
-tm resize-window -t "$sess" -x 30 -y 20
+resize 30 20
 run_line "$velmora -nA -aB -f$build/VELMORA.DAT"
 wait_for '^Ikkuna on liian kapea: rivit$'
 keys abcdefghijklmnopqrstuvwxyz
 wait_for '^\(101\)B          : pqrstuvwxyz$'
-[ "$(tm display -p -t "$sess" '#{cursor_x}')" = 29 ] || fail "cursor not in the last column of 30"
-tm resize-window -t "$sess" -x 50 -y 20
+wait_until 5 "cursor not in the last column of 30" cursor_at 29
+resize 50 20
 keys 0123456789
 wait_for '^\(101\)B          : fghijklmnopqrstuvwxyz0123456789$'
-[ "$(tm display -p -t "$sess" '#{cursor_x}')" = 49 ] || fail "cursor not in the last column of 50"
+wait_until 5 "cursor not in the last column of 50" cursor_at 49
 keys Enter q Enter
 check_after 0
 

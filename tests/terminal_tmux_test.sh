@@ -33,6 +33,16 @@ wait_for() {
 }
 keys() { tm send-keys -t "$session" "$@"; }
 pane_tty() { tm display -p -t "$session" '#{pane_tty}'; }
+# resize COLUMNS ROWS: the window resized, and waited for until the pane's terminal has that size, so
+# the probe has had the signal of it before anything is typed.
+resize() {
+  tm resize-window -t "$session" -x "$1" -y "$2"
+  local deadline=$((SECONDS + 15))
+  until [ "$(stty size <"$(pane_tty)")" = "$2 $1" ]; do
+    ((SECONDS < deadline)) || fail "the pane did not become $1x$2"
+    sleep 0.1
+  done
+}
 # The terminal's mode now, read from outside while nothing in the pane reads the terminal.
 mode() { stty -a <"$(pane_tty)"; }
 cursor_visible() { [ "$(tm display -p -t "$session" '#{cursor_flag}')" = 1 ]; }
@@ -88,8 +98,14 @@ done
 [ "$(tm display -p -t "$session" '#{cursor_flag}')" = 0 ] || fail "the probe hid the cursor, tmux shows it"
 # A smaller terminal: the rows follow it, keeping the newest at the bottom; tmux re-wraps the rows it
 # keeps (the full row of 80 in two), and the program draws none of them again over it.
-tm resize-window -t "$session" -x 70 -y 15
+resize 70 15
 wait_for '^keys: 0 72 0 80 8 132 27$'
+# The probe's frame for the new size: the keys row at the bottom.
+deadline=$((SECONDS + 15))
+until [ "$(screen | sed -n 15p)" = "keys: 0 72 0 80 8 132 27" ]; do
+  ((SECONDS < deadline)) || break
+  sleep 0.1
+done
 rows=$(screen)
 [ "$(wc -l <<<"$rows")" = 15 ] || fail "tmux did not resize"
 [ "$(sed -n 15p <<<"$rows")" = "keys: 0 72 0 80 8 132 27" ] || fail "row 15 after the resize: $(sed -n 15p <<<"$rows")"
@@ -172,19 +188,22 @@ ask_line() {
   next_line=$((next_line + 1))
 }
 for size in 75x25 70x24 60x22 50x20 60x22 80x25 100x27 120x30 100x28 90x26 80x25; do
-  tm resize-window -t "$session" -x "${size%x*}" -y "${size#*x}"
-  sleep 0.2
+  resize "${size%x*}" "${size#*x}"
   ask_line
 done
 keys C-z
 wait_for '^STOPPED=148$'
 touch "$dir/scroll.go"
-sleep 0.5
-tm resize-window -t "$session" -x 50 -y 20
+# Continued once it is raw again; a moment more for the frame it draws then to reach tmux.
+deadline=$((SECONDS + 15))
+until mode | grep -qE -- '(^| )-icanon( |$)'; do
+  ((SECONDS < deadline)) || fail "not raw again after fg"
+  sleep 0.1
+done
 sleep 0.2
+resize 50 20
 ask_line
-tm resize-window -t "$session" -x 80 -y 25
-sleep 0.2
+resize 80 25
 while ((next_line <= lines)); do ask_line; done
 wait_for '^valmis$' 30
 keys q

@@ -8,6 +8,14 @@ velmora=$build/velmora
 source "$(dirname "$0")/program_tmux_session.sh"
 chat="$velmora -nA -aB -f$build/VELMORA.DAT"
 input_row='^\(101\)B          :'
+# A key typed after a resize, echoed and erased: the chat has taken the window's size by then, as each
+# frame it draws follows the terminal's size first.
+took_the_size() {
+  keys x
+  wait_for "$input_row x\$"
+  keys BSpace
+  wait_for "$input_row\$"
+}
 
 # 1. A typed Ctrl-G rings once, as it is typed; the redraws of the line that holds it stay silent.
 start_shell "$dir"
@@ -15,7 +23,9 @@ run_line "$chat --seed=1"
 wait_for "$input_row"
 tm pipe-pane -t "$sess" -o "cat > $dir/bytes.out"
 keys C-g
-sleep 1
+rang() { tr -cd '\a' <"$dir/bytes.out" | grep -q .; }
+wait_until 10 "no bell for a Ctrl-G" rang
+sleep 1  # the line's redraws meanwhile
 tm pipe-pane -t "$sess"
 bells=$(tr -cd '\a' <"$dir/bytes.out" | wc -c)
 [ "$bells" = 1 ] || fail "$bells bells for one Ctrl-G"
@@ -67,13 +77,21 @@ twice=$(room_lines <<<"$history" | sort | uniq -d)
 # 3. The room says the window is too narrow each time it becomes so, once per narrowing, in rows
 # that fit it and start with no space.
 start_shell "$dir"
-tm resize-window -t "$sess" -x 50 -y 20
+resize 50 20
 run_line "$chat"
 wait_for "$input_row"
 notices() { tm capture-pane -p -S - -t "$sess" | grep -c '^Ikkuna on liian$' || true; }
+said=0
+previous=50
 for width in 20 30 20 50 20; do  # narrower than 40 twice
-  tm resize-window -t "$sess" -x "$width" -y 20
-  sleep 0.5
+  resize "$width" 20
+  took_the_size
+  # A narrowing is told in the pass after the one that took it.
+  if ((width < 40 && previous >= 40)); then
+    said=$((said + 1))
+    wait_until 10 "no notice for the narrowing to $width" test "$(notices)" -ge "$said"
+  fi
+  previous=$width
 done
 [ "$(notices)" = 2 ] || fail "$(notices) notices for two narrowings"
 tm capture-pane -p -S - -t "$sess" | grep -q '^kapea: rivit$' || fail "the notice's rows do not start at their words"
@@ -93,8 +111,8 @@ expect_each_once() {
 }
 drag() {
   for width in 70 50 90 120 80; do
-    tm resize-window -t "$sess" -x "$width" -y 25
-    sleep 0.4
+    resize "$width" 25
+    took_the_size
   done
 }
 start_shell "$dir"
@@ -106,10 +124,10 @@ keys C-z
 wait_for 'Stopped'
 keys fg Enter
 wait_for "$input_row\$"
-tm resize-window -t "$sess" -x 60 -y 18
-sleep 0.4
-tm resize-window -t "$sess" -x 80 -y 25
-sleep 0.4
+resize 60 18
+took_the_size
+resize 80 25
+took_the_size
 keys q Enter
 wait_for '^\$ ?$'
 run_line true
