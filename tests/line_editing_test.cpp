@@ -56,7 +56,18 @@ TEST(LineEditing, KeySequencesAndTheLineEnterSubmits) {
       {"SS3 forms", "ac\x1bODb\x1bOHx\x1bOFd\x1bOD\x1bOC!", "xabcd!"},
       {"Shift forms of xterm and rxvt", "ac\x1b[1;2Db\x1b[1;2Hx\x1b[1;2Fy\x1b[d\x1b[7$z\x1b[3;2~\x1b[8$!",
        "zabcy!"},
-      {"Ctrl and Alt forms are ignored", "ab\x1b[1;5D\x1b[1;3Hc", "abc"},
+      {"other Ctrl and Alt forms are ignored", "ab\x1b[1;5H\x1b[1;3H\x1b[1;3D\x1bxc", "abc"},
+      {"Ctrl-Left, Ctrl-Right as xterm sends them", "moi kaikki\x1b[1;5D\x1b[1;5D> \x1b[1;5Cx",
+       "> moix kaikki"},
+      {"Ctrl-Left, Ctrl-Right as rxvt sends them", "moi kaikki\x1bOd\x1bOd> \x1bOcx", "> moix kaikki"},
+      {"Alt-b, Alt-f",
+       "moi kaikki\x1b"
+       "b\x1b"
+       "b> \x1b"
+       "fx",
+       "> moix kaikki"},
+      {"Alt-Backspace as ESC DEL", "moi kaikki  \x1b\x7f", "moi"},
+      {"Alt-Backspace as ESC ^H, inside a word", "moi kaikki\x1b[D\x1b[D\x1b\b", "moi ki"},
       {"a control code is typed at the cursor", "ac\x1b[D\x01",
        "a\x01"
        "c"},
