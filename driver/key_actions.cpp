@@ -5,6 +5,7 @@
 
 #include "console/colours.h"
 #include "console/quiet_console.h"
+#include "room/alias_completion.h"
 #include "room/answers.h"
 #include "room/input_line.h"
 #include "room/submit_line.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr std::int32_t kHighestArrowOffset = 10;
 constexpr std::int32_t kLowestArrowOffset = -10;
 
-enum class KeyAction { kEnterLine, kEraseBefore, kEditLine, kChangeLevels, kNothing, kType };
+enum class KeyAction { kEnterLine, kEraseBefore, kCompleteAlias, kEditLine, kChangeLevels, kNothing, kType };
 
 struct KeyBinding {
   int code;
@@ -29,7 +30,7 @@ struct KeyBinding {
 constexpr KeyBinding kKeyBindings[] = {
     {kKeyEnter, 0, KeyAction::kEnterLine, true},
     {kKeyBackspace, 0, KeyAction::kEraseBefore, false},
-    {kKeyTab, 0, KeyAction::kNothing, false},
+    {kKeyTab, 0, KeyAction::kCompleteAlias, false},
     {kKeyEscape, 0, KeyAction::kNothing, false},
     {kKeyExtended, kScanUp, KeyAction::kChangeLevels, true},
     {kKeyExtended, kScanDown, KeyAction::kChangeLevels, true},
@@ -88,11 +89,15 @@ bool key_waits_for_pass(int code, int scan_code) {
 
 void handle_key(Chat& chat, RunState& state, int code, int scan_code) {
   const KeyBinding binding = binding_of(code, scan_code);
+  // Tab goes on from the Tab just before only.
+  if (binding.action != KeyAction::kCompleteAlias) state.completion.reset();
   switch (binding.action) {
     case KeyAction::kEnterLine:
       return enter_line(chat, state);
     case KeyAction::kEraseBefore:
       return erase_before_cursor(state.input_line);
+    case KeyAction::kCompleteAlias:
+      return complete_alias(state.input_line, chat.room, state.completion);
     case KeyAction::kEditLine:
       return edit_input_line(state.input_line, scan_code);
     case KeyAction::kChangeLevels:

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "room/alias_completion.h"
 #include "room/input_line.h"
 
 namespace velmora {
@@ -19,6 +20,7 @@ struct RunState {
   std::string name;
   std::string alias;
   InputLine input_line;
+  std::optional<AliasCompletion> completion;  // while Tabs follow each other
   std::string current_tag = "   : ";
   std::int32_t level_offset = 0;
   bool quit = false;

@@ -87,6 +87,34 @@ TEST(LineEditing, KeySequencesAndTheLineEnterSubmits) {
   }
 }
 
+// The room of room_script(20) holds users 0-19 in order: Aarre, Veeruli, Oskutin, Ellu, Tumppi, Kaiku,
+// Wilho, Sanzu, Jarde, Mintsku, Pepe, Riksu, Late, Tintti, Hessu, Outsi, Mixu, Nopsa, Eppu, Satukka.
+TEST(LineEditing, TabCompletesTheAliasOfAPresentUser) {
+  struct Case {
+    const char* name;
+    std::string keys;  // as the terminal sends them
+    std::string row;   // the input row after them
+  };
+  const Case cases[] = {
+      {"one match at the start of the line", "tu\t", kHead + "Tumppi:"},
+      {"mid-line, case ignored", "moi PE\t", kHead + "moi Pepe"},
+      {"Tab again: the next in order of arrival", "e\t\t", kHead + "Eppu:"},
+      {"after the last: the word as typed", "mi\t\t\t", kHead + "mi"},
+      {"round again", "mi\t\t\t\t", kHead + "Mintsku:"},
+      {"nothing to complete", "zz\t", kHead + "zz"},
+      {"after a space", "moi \t", kHead + "moi"},
+      {"another key between Tabs starts again", "e\t\x1b[D\x1b[C\t", kHead + "Ellu:"},
+      {"a Tab after the cursor moved back", "moi ma\x1b[D\t", kHead + "moi Mintsku a"},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run(room_script(20));
+    // The quit word goes first: the keys after it are still handled, and the input row drawn.
+    run.console.add_keys(0, "quit\r" + codes_of(c.keys));
+    run.start({"-nN", "-aTK", "-f" + fixture_file()});
+    EXPECT_EQ(run.row(4), c.row) << c.name;
+  }
+}
+
 // A memory console that notes what the user sees while the cursor is shown (during a pass's pause):
 // the cursor's row and the cursor's column, each time they change.
 class WatchedConsole : public MemoryConsole {
