@@ -21,14 +21,15 @@ namespace {
 constexpr int kPauseStepMs = 16;
 
 // Drawing the same input line again leaves the screen as it is, unless the line holds a byte that the
-// writing rules move on instead of drawing: 8, 10 and 13. A bell is drawn without ringing.
+// writing rules move on instead of drawing: 8, 10 and 13. A bell is drawn without ringing. The address
+// tag holds none: it is made of digits, blanks and its separator.
 bool redraw_changes_nothing(const RunState& state) {
   const auto moves = [](std::string_view text) {
     for (char c : text)
       if (c == 8 || c == 10 || c == 13) return true;
     return false;
   };
-  return !moves(state.alias) && !moves(state.current_tag) && !moves(state.input_line.text);
+  return !moves(state.alias) && !moves(state.input_line.text);
 }
 
 // A pass's pause: 16 or 32 ms picked at random, the last random number a pass takes; at speed 1 for
@@ -54,7 +55,8 @@ std::size_t passes_before(std::int64_t due_ms, std::int64_t now_ms, const std::d
 void draw_input_row(Chat& chat, RunState& state) {
   chat.console.set_text_attr(kAttrLightCyan);
   QuietConsole unringing(chat.console);  // a bell in the line rang when it was typed, not at each redraw
-  draw_input_line(unringing, chat.streams, kLocalUser, state.alias, state.current_tag, state.input_line);
+  draw_input_line(unringing, chat.streams, kLocalUser, state.alias, address_tag(state.address),
+                  state.input_line);
   chat.console.set_cursor_shape(kCursorNormal);
 }
 

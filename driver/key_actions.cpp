@@ -69,15 +69,11 @@ void change_level_offset(Chat& chat, RunState& state, int scan) {
 }
 
 void enter_line(Chat& chat, RunState& state) {
-  std::string sent_tag;
   // A bell in the line rang when it was typed; its echo does not ring again.
   QuietConsole unringing(chat.console);
-  if (submit_line(unringing, state.input_line.text, state.alias, state.current_tag, &sent_tag) ==
-      SubmitResult::kQuit) {
-    state.quit = true;
-  } else if (!sent_tag.empty()) {
-    plan_answer(chat, sent_tag, state.input_line.text, state.alias, state.room_ms);
-  }
+  const Submitted submitted = submit_line(unringing, state.input_line.text, state.alias, state.address);
+  if (submitted.quit) state.quit = true;
+  if (submitted.sent) plan_answer(chat, *submitted.sent, state.input_line.text, state.alias, state.room_ms);
   state.input_line = {};
 }
 

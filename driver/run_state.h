@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "room/address.h"
 #include "room/alias_completion.h"
 #include "room/input_line.h"
 
@@ -21,7 +22,7 @@ struct RunState {
   std::string alias;
   InputLine input_line;
   std::optional<AliasCompletion> completion;  // while Tabs follow each other
-  std::string current_tag = "   : ";
+  Address address;  // where a line without an address of its own goes: everybody at first
   std::int32_t level_offset = 0;
   bool quit = false;
   int countdown = kFirstEventCountdown;

@@ -55,8 +55,7 @@ std::vector<std::string_view> words_of_line(std::string_view line) {
   return words;
 }
 
-const Category* find_reply_category(const PhraseDatabase& db, std::string_view line) {
-  const std::vector<std::string_view> words = words_of_line(line);
+const Category* find_reply_category(const PhraseDatabase& db, const std::vector<std::string_view>& words) {
   if (words.empty()) return nullptr;
   for (const Category& category : db.categories) {
     if (!is_reply_category(category.name) || is_fallback_reply(category.name)) continue;
@@ -65,6 +64,10 @@ const Category* find_reply_category(const PhraseDatabase& db, std::string_view l
         if (trigger_matches(trigger, word)) return &category;
   }
   return nullptr;
+}
+
+const Category* find_reply_category(const PhraseDatabase& db, std::string_view line) {
+  return find_reply_category(db, words_of_line(line));
 }
 
 const Category* find_fallback_reply(const PhraseDatabase& db) {

@@ -25,8 +25,9 @@ bool trigger_matches(std::string_view trigger, std::string_view word);
 // The words of a line: its runs of letters and digits.
 std::vector<std::string_view> words_of_line(std::string_view line);
 
-// The first reply category in file order, the fallback aside, with a trigger that matches a word of
-// the line; nullptr if none.
+// The first reply category in file order, the fallback aside, with a trigger that matches one of the
+// words (or a word of the line); nullptr if none.
+const Category* find_reply_category(const PhraseDatabase& db, const std::vector<std::string_view>& words);
 const Category* find_reply_category(const PhraseDatabase& db, std::string_view line);
 // The first fallback category in file order; nullptr if none.
 const Category* find_fallback_reply(const PhraseDatabase& db);

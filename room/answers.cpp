@@ -6,7 +6,6 @@
 #include "console/colours.h"
 #include "phrases/expand.h"
 #include "phrases/reply_category.h"
-#include "room/chat.h"
 #include "room/transcript.h"
 #include "text/cp437_case.h"
 
@@ -16,22 +15,8 @@ namespace {
 // A line to everybody that no trigger matches gets a fallback answer once in so many.
 inline constexpr int kFallbackOdds = 4;
 
-struct Addressee {
-  std::int64_t node;  // 0: everybody
-  bool whisper;
-};
-
-// The node and separator of an address tag: a node number or blanks, then "> " or ": ".
-Addressee addressee_of(std::string_view tag) {
-  Addressee to{0, tag.find('>') != std::string_view::npos};
-  for (char c : tag)
-    if (c >= '0' && c <= '9') to.node = to.node * 10 + (c - '0');
-  return to;
-}
-
-// The first present user, in order of arrival, whose alias is a word of the line.
-std::optional<int> named_user(const Room& room, std::string_view text) {
-  const std::vector<std::string_view> words = words_of_line(text);
+// The first present user, in order of arrival, whose alias is one of the words.
+std::optional<int> named_user(const Room& room, const std::vector<std::string_view>& words) {
   for (int i = 0; i < room.count; ++i) {
     const int user = room.present[static_cast<std::size_t>(i)];
     for (std::string_view word : words)
@@ -46,9 +31,8 @@ struct Answerer {
   const Category* replies;
 };
 
-std::optional<Answerer> choose_answerer(Chat& chat, std::string_view tag, std::string_view text) {
-  const Addressee to = addressee_of(tag);
-  const Category* matched = find_reply_category(chat.db, text);
+std::optional<Answerer> choose_answerer(Chat& chat, Address to, const std::vector<std::string_view>& words) {
+  const Category* matched = find_reply_category(chat.db, words);
   const Category* replies = matched != nullptr ? matched : find_fallback_reply(chat.db);
   if (replies == nullptr) return std::nullopt;
   if (to.node != 0) {
@@ -57,7 +41,7 @@ std::optional<Answerer> choose_answerer(Chat& chat, std::string_view tag, std::s
     return Answerer{user, to.whisper, replies};
   }
   if (chat.room.count == 0) return std::nullopt;
-  if (const std::optional<int> user = named_user(chat.room, text)) return Answerer{*user, false, replies};
+  if (const std::optional<int> user = named_user(chat.room, words)) return Answerer{*user, false, replies};
   if (matched == nullptr && chat.answers.random.next() % kFallbackOdds != 0) return std::nullopt;
   return Answerer{random_present_user(chat.room, chat.answers.random), false, replies};
 }
@@ -69,9 +53,8 @@ int typing_delay_ms(std::size_t characters) {
   return static_cast<int>(std::min<std::size_t>(ms, kTypingMostMs));
 }
 
-void plan_answer(Chat& chat, std::string_view tag, std::string_view text, std::string_view alias,
-                 std::int64_t now_ms) {
-  const std::optional<Answerer> answerer = choose_answerer(chat, tag, text);
+void plan_answer(Chat& chat, Address to, std::string_view text, std::string_view alias, std::int64_t now_ms) {
+  const std::optional<Answerer> answerer = choose_answerer(chat, to, words_of_line(text));
   if (!answerer || answerer->replies->lines.empty()) return;
   Answer answer{answerer->user, answerer->whisper, {}, 0};
   expand_reply(answer.message, *answerer->replies, alias, chat.db, chat.answers.random);

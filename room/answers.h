@@ -2,45 +2,26 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
-#include <string>
 #include <string_view>
 
-#include "text/random.h"
+#include "room/address.h"
+#include "room/chat.h"
 
 namespace velmora {
 
-struct Chat;
-
-inline constexpr std::size_t kMostWaitingAnswers = 3;
 // The typing delay of an answer, in room time: a start, then a little per character, within a most.
 inline constexpr int kTypingStartMs = 1500;
 inline constexpr int kTypingMsPerCharacter = 40;
 inline constexpr int kTypingMostMs = 5000;
 
-struct Answer {
-  int user;             // the roster index of who answers
-  bool whisper;         // a whisper line; otherwise a say line addressed to the local user's node
-  std::string message;  // expanded, wrapped when it is written
-  std::int64_t due_ms;  // room time
-};
-
-// The answers waiting, oldest first, and their random source: apart from the room's, so that the
-// room's own events take the same draws whether or not the user types.
-struct Answers {
-  SeededRandom random{0};
-  std::deque<Answer> waiting;
-};
-
 // Typing delay of a message of `characters` characters.
 int typing_delay_ms(std::size_t characters);
 
-// A line the local user sent at room time now_ms with address tag `tag` and `text`, its address
-// removed: works out who answers it, if anybody, and with what, and queues the answer (dropping the
-// oldest past kMostWaitingAnswers). Draws only from chat.answers.random.
-void plan_answer(Chat& chat, std::string_view tag, std::string_view text, std::string_view alias,
-                 std::int64_t now_ms);
+// A line the local user sent at room time now_ms to `to` with `text`, its address removed: works out
+// who answers it, if anybody, and with what, and queues the answer (dropping the oldest past
+// kMostWaitingAnswers). Draws only from chat.answers.random.
+void plan_answer(Chat& chat, Address to, std::string_view text, std::string_view alias, std::int64_t now_ms);
 // Forgets the answers of users who have left; writes, oldest first, the answers due by now_ms, each
 // in its form and colour from the cursor's row.
 void write_due_answers(Chat& chat, std::int64_t now_ms);

@@ -21,7 +21,7 @@ TEST(Answers, TypingDelayGrowsWithTheLengthWithinAFewSeconds) {
 struct AnswersWaiting : ::testing::Test {
   room_test::TestChat t{{}, {2, 3, 4, 5, 6}, room_test::reply_phrases()};
   void whisper_to(int user, std::int64_t now_ms) {
-    plan_answer(t.chat, "  " + std::to_string(user + 1) + "> ", "moi", "Tk", now_ms);
+    plan_answer(t.chat, {user + 1, true}, "moi", "Tk", now_ms);
   }
   std::vector<int> waiting_users() const {
     std::vector<int> users;
@@ -65,7 +65,7 @@ TEST(Answers, ALineToEverybodyWithoutATriggerGetsAFallbackNowAndThen) {
   int answered = 0;
   std::vector<int> answering(kRosterSize, 0);
   for (int i = 0; i < 400; ++i) {
-    plan_answer(t.chat, "   : ", "mit\x84 kuuluu", "Tk", 0);
+    plan_answer(t.chat, {}, "mit\x84 kuuluu", "Tk", 0);
     if (t.chat.answers.waiting.empty()) continue;
     ++answered;
     ++answering[static_cast<std::size_t>(t.chat.answers.waiting.front().user)];

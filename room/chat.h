@@ -5,7 +5,7 @@
 #include "console/console.h"
 #include "console/streams.h"
 #include "phrases/phrase_database.h"
-#include "room/answers.h"
+#include "room/answer_queue.h"
 #include "room/levels.h"
 #include "room/room.h"
 #include "text/random.h"

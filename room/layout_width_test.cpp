@@ -107,8 +107,9 @@ const Event kEvents[] = {
      "(12) Riksu   101: " + kMessage, after_head("(12) Riksu   101: ")},
     {"typed line",
      [](WidthChat& t) {
-       std::string text = "5>" + kMessage, alias = "Nick", tag = "   : ";
-       submit_line(t.console, text, alias, tag);
+       std::string text = "5>" + kMessage, alias = "Nick";
+       Address everybody;
+       submit_line(t.console, text, alias, everybody);
      },
      "(101)Nick      5> " + kMessage, after_head("(101)Nick      5> ")},
 };

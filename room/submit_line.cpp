@@ -28,14 +28,14 @@ bool is_quit_word(std::string_view text) {
   return false;
 }
 
-struct Address {
+struct ScannedAddress {
   std::size_t length;  // characters up to and including the separator
-  std::string tag;
+  Address to;
 };
 
 // The digits among the first ten characters make the node number; the first ">" or ":" among them
 // ends the address. Without a separator, or for ">" after no number, the line carries no address.
-std::optional<Address> scan_address(std::string_view text) {
+std::optional<ScannedAddress> scan_address(std::string_view text) {
   std::int64_t node = 0;  // at most ten digits: no overflow
   const std::size_t end = std::min(text.size(), kAddressScan);
   for (std::size_t i = 0; i < end; ++i) {
@@ -44,7 +44,7 @@ std::optional<Address> scan_address(std::string_view text) {
       node = node * 10 + (c - '0');
     } else if (c == '>' || c == ':') {
       if ((c == '>' && node == 0) || node > kMaxAddressNode) return std::nullopt;
-      return Address{i + 1, address_tag(node, c)};
+      return ScannedAddress{i + 1, {node, c == '>'}};
     }
   }
   return std::nullopt;
@@ -52,32 +52,30 @@ std::optional<Address> scan_address(std::string_view text) {
 
 }  // namespace
 
-SubmitResult submit_line(Console& console, std::string& text, std::string& alias, std::string& current_tag,
-                         std::string* sent_tag) {
-  if (is_quit_word(text)) return SubmitResult::kQuit;
+Submitted submit_line(Console& console, std::string& text, std::string& alias, Address& current) {
+  if (is_quit_word(text)) return {true, std::nullopt};
 
   if (!text.empty() && (text.front() == '@' || text.front() == '=')) {
     const std::string_view rest = std::string_view(text).substr(1);
     alias = rest.substr(0, std::min(rest.find(' '), kMaxNewAlias));
-    return SubmitResult::kContinue;
+    return {};
   }
 
-  std::string tag = current_tag;
-  if (std::optional<Address> address = scan_address(text)) {
+  Address to = current;
+  if (const std::optional<ScannedAddress> address = scan_address(text)) {
     text.erase(0, address->length);
-    tag = std::move(address->tag);
+    to = address->to;
   }
   text.erase(text.find_last_not_of(' ') + 1);
 
   if (text.empty()) {
-    current_tag = tag;
-    return SubmitResult::kContinue;
+    current = to;
+    return {};
   }
   console.set_text_attr(kAttrLightCyan);
   clear_row(console);
-  echo_user_line(console, kLocalUser, alias, tag, text);
-  if (sent_tag != nullptr) *sent_tag = std::move(tag);
-  return SubmitResult::kContinue;
+  echo_user_line(console, kLocalUser, alias, address_tag(to), text);
+  return {false, to};
 }
 
 }  // namespace velmora

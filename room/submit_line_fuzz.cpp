@@ -34,10 +34,12 @@ bool moves_off_row(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace velmora;  // NOLINT: a fuzz entry point outside the namespace
   static constexpr std::array<std::string_view, 4> kAliases = {"", "Nick", "Anuliini", "Anuliinit"};
-  static constexpr std::array<std::string_view, 4> kTags = {"   : ", "  3> ", "1234567> ", " 12: "};
+  static constexpr std::array<Address, 4> kAddresses = {
+      {{0, false}, {3, true}, {1234567, true}, {12, false}}};
   if (size == 0) return 0;
   std::string alias(kAliases[data[0] & 3]);
-  std::string tag(kTags[(data[0] >> 2) & 3]);
+  Address current = kAddresses[(data[0] >> 2) & 3];
+  const std::string tag = address_tag(current);
   std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
   // The chat loop never lets the input line grow beyond its limit.
   if (text.size() > kMaxInputLine) text.resize(kMaxInputLine);
@@ -64,18 +66,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   echo_user_line(console, kLocalUser, alias, tag, typed);
 
   console.move_cursor(1, console.cursor_row());
-  std::string sent_tag;
-  const SubmitResult result = submit_line(console, text, alias, tag, &sent_tag);
+  const Submitted submitted = submit_line(console, text, alias, current);
   check(alias.size() <= kMaxAlias);
-  check(tag.size() <= kMaxTag);
-  if (result == SubmitResult::kQuit) check(text == typed);
+  check(address_tag(current).size() <= kMaxTag);
+  if (submitted.quit) check(text == typed);
 
   // Nodes 1-12 present: at most one answer, written once due, on rows of its own.
-  if (!sent_tag.empty()) {
+  if (submitted.sent) {
     std::vector<int> present;
     for (int i = 0; i < 12; ++i) present.push_back(i);
     room_test::TestChat t({}, present, room_test::reply_phrases());
-    plan_answer(t.chat, sent_tag, text, alias, 0);
+    plan_answer(t.chat, *submitted.sent, text, alias, 0);
     check(t.chat.answers.waiting.size() <= 1);
     const int before = t.console.cursor_row();
     write_due_answers(t.chat, 60'000);
@@ -87,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int row = console.cursor_row();
   const std::int64_t scrolls = console.screen().scrolls();
   InputLine emptied;
-  draw_input_line(console, streams, kLocalUser, alias, tag, emptied);
+  draw_input_line(console, streams, kLocalUser, alias, address_tag(current), emptied);
   // A new alias may itself hold such bytes: they are typed characters like any other.
   if (!moves_off_row(alias)) check(console.cursor_row() == row && console.screen().scrolls() == scrolls);
   return 0;

@@ -11,8 +11,7 @@ using room_test::trimmed;
 
 constexpr const char* kPublic = "   : ";
 constexpr const char* kNode3 = "  3> ";
-constexpr SubmitResult kGo = SubmitResult::kContinue;
-constexpr SubmitResult kQuit = SubmitResult::kQuit;
+enum Result { kGo, kQuit };
 
 // The local user's head with the alias Nick.
 std::string nick(std::string_view tag) {
@@ -21,8 +20,8 @@ std::string nick(std::string_view tag) {
 
 struct SubmitCase {
   std::string text;
-  std::string alias, tag;  // before
-  SubmitResult result;
+  std::string alias, tag;  // before: kPublic or kNode3
+  Result result;
   std::string want_alias, want_tag;
   std::vector<std::string> want_rows;  // echoed from the input row down, trimmed; none: nothing written
 };
@@ -96,11 +95,20 @@ TEST(SubmitLine, EnteredLines) {
     t.console.move_cursor(1, 5);
     t.console.write_text("%s", input_row);
     t.console.move_cursor(1, 5);
-    std::string text = c.text, alias = c.alias, tag = c.tag;
+    std::string text = c.text, alias = c.alias;
+    Address current = c.tag == kNode3 ? Address{3, true} : Address{};
 
-    EXPECT_EQ(submit_line(t.console, text, alias, tag), c.result) << c.text;
+    const Submitted submitted = submit_line(t.console, text, alias, current);
+    EXPECT_EQ(submitted.quit, c.result == kQuit) << c.text;
     EXPECT_EQ(alias, c.want_alias) << c.text;
-    EXPECT_EQ(tag, c.want_tag) << c.text;
+    EXPECT_EQ(address_tag(current), c.want_tag) << c.text;
+    // The address handed back is the one the echo shows.
+    ASSERT_EQ(submitted.sent.has_value(), !c.want_rows.empty()) << c.text;
+    if (submitted.sent) {
+      std::string head = "(101)" + alias;
+      head.resize(std::max<std::size_t>(head.size(), 13), ' ');
+      EXPECT_TRUE(c.want_rows.front().starts_with(head + address_tag(*submitted.sent))) << c.text;
+    }
     const Screen& screen = t.console.screen();
     if (c.want_rows.empty()) {
       EXPECT_EQ(trimmed(screen.row_text(5)), trimmed(input_row)) << c.text;

@@ -6,6 +6,7 @@
 #include "console/layout.h"
 #include "phrases/expand.h"
 #include "phrases/wrap.h"
+#include "room/address.h"
 #include "text/decimal.h"
 
 namespace velmora {
@@ -72,15 +73,11 @@ void format_target_tag(Chat& chat, std::string& line, int speaker) {
   do {
     target = chat.random.next() % (chat.room.count + 1);
   } while (target == speaker + 1);
-  if (target <= 999) line += address_tag(target, ':');
+  if (target <= 999) line += address_tag({target, false});
 }
 
 void format_private_tag(std::string& line, int node) {
   if (node <= 999) line += right_aligned(node, 3) + "> ";
-}
-
-std::string address_tag(std::int64_t node, char separator) {
-  return (node == 0 ? std::string(3, ' ') : right_aligned(node, 3)) + separator + ' ';
 }
 
 void format_notice_tag(std::string& line) {
@@ -109,7 +106,7 @@ void print_whisper_line(Chat& chat, int index) {
 }
 
 void print_answer(Chat& chat, int index, bool whisper, std::string message) {
-  std::string line = whisper ? whisper_head(chat, index) : head(index) + address_tag(kLocalUser + 1, ':');
+  std::string line = whisper ? whisper_head(chat, index) : head(index) + address_tag({kLocalUser + 1, false});
   wrap_message(message, chat.console.columns());
   line += message;
   chat.console.write_text("%s\r\n", line);

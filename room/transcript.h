@@ -15,8 +15,6 @@ void format_alias_field(std::string& line, std::string_view alias);
 // Draws the target t = rand() % (count + 1), again while it equals the speaker's node number.
 void format_target_tag(Chat& chat, std::string& line, int speaker);
 void format_private_tag(std::string& line, int node);
-// The node right-aligned in three columns (blanks for 0, everybody), then the separator and a space.
-std::string address_tag(std::int64_t node, char separator);
 void format_notice_tag(std::string& line);
 // A new line buffer holding the node tag and the alias field.
 std::string start_line(int index, std::string_view alias);
