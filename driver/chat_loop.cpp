@@ -106,11 +106,42 @@ class TypedKeys {
 };
 
 // Waits ms, drawing the input line again whenever a typed key has changed it. Keys that come as the
-// time runs out are left for the next pass.
-void pause_drawing_keys(Chat& chat, RunState& state, TypedKeys& keys, int ms) {
-  for (int left = ms; left > 0; left -= chat.console.wait_ms(left))
-    if (keys.take_typed(chat, state)) draw_input_row(chat, state);
+// time runs out are left for the next pass. True when the input line was drawn.
+bool pause_drawing_keys(Chat& chat, RunState& state, TypedKeys& keys, int ms) {
+  bool drawn = false;
+  for (int left = ms; left > 0; left -= chat.console.wait_ms(left)) {
+    if (keys.take_typed(chat, state)) {
+      draw_input_row(chat, state);
+      drawn = true;
+    }
+  }
+  return drawn;
 }
+
+// A wait of the room within a pass (a whisper's tone) draws the keys typed meanwhile as the pass's
+// pause does; a row drawn so is blanked again for the line to come, in the colour it is written in.
+void pause_within_pass(Chat& chat, RunState& state, TypedKeys& keys, int ms) {
+  const int attr = chat.console.text_attr();
+  if (!pause_drawing_keys(chat, state, keys, ms)) return;
+  chat.console.set_cursor_shape(kCursorHidden);
+  chat.console.set_text_attr(attr);
+  chat.console.move_cursor(1, chat.console.cursor_row());
+  clear_row(chat.console);
+}
+
+// While the loop runs, the room's waits within a pass are its own.
+class PausesWithinPasses {
+ public:
+  PausesWithinPasses(Chat& chat, RunState& state, TypedKeys& keys) : chat_(chat) {
+    chat.pause_within_pass = [&chat, &state, &keys](int ms) { pause_within_pass(chat, state, keys, ms); };
+  }
+  ~PausesWithinPasses() { chat_.pause_within_pass = nullptr; }
+  PausesWithinPasses(const PausesWithinPasses&) = delete;
+  PausesWithinPasses& operator=(const PausesWithinPasses&) = delete;
+
+ private:
+  Chat& chat_;
+};
 
 // Waits out the pauses of `passes` passes, this one and the idle ones after it, in one wait; the
 // pauses are picked ahead and kept in `pauses` until their pass comes. A key, a resize or a resume
@@ -157,6 +188,7 @@ int run_chat_loop(Chat& chat, RunState& state, const LoopControl& control) {
   PassPace pace(state.speed);
   std::deque<PassPause> pauses;  // picked ahead for the coming passes
   TypedKeys keys(console);
+  const PausesWithinPasses room_pauses(chat, state, keys);
   long pass = 0;
   bool narrow = console.columns() < kLeastLayoutColumns;  // the start said so already
   for (;;) {

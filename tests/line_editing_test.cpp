@@ -226,3 +226,84 @@ TEST(LineEditing, TheInputRowShowsTheLineAroundTheCursor) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A memory console that notes the cursor's row each time a wait begins while a tone sounds and the
+// cursor is shown: what the user sees of the input line during a whisper's tone.
+class ToneWatchingConsole : public MemoryConsole {
+ public:
+  void speaker_tone(int freq) override {
+    tone_on_ = freq > 0;
+    MemoryConsole::speaker_tone(freq);
+  }
+  void pause_ms(int ms) override {
+    look();
+    MemoryConsole::pause_ms(ms);
+  }
+  int wait_ms(int ms) override {
+    look();
+    return MemoryConsole::wait_ms(ms);
+  }
+
+  std::vector<std::string> seen_during_tones;
+
+ private:
+  void look() {
+    if (!tone_on_ || cursor_shape() != kCursorNormal) return;
+    std::string row = trimmed(screen().row_text(screen().cursor_row()));
+    if (seen_during_tones.empty() || seen_during_tones.back() != row)
+      seen_during_tones.push_back(std::move(row));
+  }
+  bool tone_on_ = false;
+};
+
+// Every draw after the room's is 9: every pause 32 ms, every event a whisper (slot 9) of user 9, so
+// pass 101's tone sounds for 40 ms from 3,200 ms.
+TEST(LineEditing, KeysTypedDuringAWhispersToneAreDrawnAsTheyCome) {
+  const std::string kEmptyLine = "(101)TK         :";  // the input row, emptied for the quit word
+  struct Case {
+    const char* name;
+    std::string keys;  // at 3,210 ms, during the tone
+    std::vector<std::string> seen_during_tones;
+    std::vector<std::string> rows_after_whisper;  // under the whisper line
+  };
+  const Case cases[] = {
+      {"no key", "", {}, {kEmptyLine}},
+      {"typed keys", "ab", {kHead + "ab"}, {kEmptyLine}},
+      {"an editing key", "ab" + codes_of("\x1b[D") + "x", {kHead + "axb"}, {kEmptyLine}},
+      {"Enter waits for the pass after the whisper", "ab\rc", {kHead + "ab"}, {kHead + "ab", kEmptyLine}},
+  };
+  std::string whisper_row;
+  for (const Case& c : cases) {
+    ToneWatchingConsole console;
+    console.set_time_limit_ms(60 * 1000);
+    console.add_keys(3210, c.keys);
+    console.add_keys(3300, codes_of("\x1b[F") + std::string(10, '\b') + "q\r");
+    std::istringstream in;
+    std::ostringstream out;
+    ScriptedRandom random(room_script(20), 9);
+    ASSERT_EQ(driver_test::run_program({"-nN", "-aTK", "-f" + fixture_file()}, console,
+                                       StreamSetup{true, false, in, out}, random)
+                  .status,
+              0);
+    ASSERT_EQ(console.tones().size(), 2u) << c.name;
+    EXPECT_EQ(console.tones()[0].at_ms, 3200) << c.name;
+    EXPECT_EQ(console.tones()[1].at_ms, 3240) << c.name;
+    EXPECT_EQ(console.seen_during_tones, c.seen_during_tones) << c.name;
+    // The whisper line stands whole on its row, the same whatever was typed during its tone.
+    const std::string row = trimmed(console.screen().row_text(4));
+    EXPECT_TRUE(row.starts_with("(10) Mintsku  99> ")) << row;
+    if (whisper_row.empty()) whisper_row = row;
+    EXPECT_EQ(row, whisper_row) << c.name;
+    EXPECT_EQ(console.screen().cell(1, 4).attr, 15) << c.name;
+    std::vector<std::string> rows_after;
+    for (int r = 5; r <= console.screen().cursor_row(); ++r)
+      rows_after.push_back(trimmed(console.screen().row_text(r)));
+    EXPECT_EQ(rows_after, c.rows_after_whisper) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace velmora
