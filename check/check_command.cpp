@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 
+#include "check/answer_report.h"
 #include "check/findings.h"
 #include "check/graph_dot.h"
 #include "check/name_match.h"
@@ -25,6 +26,7 @@ struct CheckOptions {
   int samples = 0;
   std::optional<std::uint64_t> seed;
   bool dot = false;
+  std::vector<std::string> answers;  // --answer's texts, as given
   std::vector<std::string> files;
   bool help = false;
   bool version = false;
@@ -66,6 +68,8 @@ std::optional<CheckOptions> parse_options(const std::vector<std::string>& args, 
       options.version = true;
     } else if (arg == "--dot") {
       options.dot = true;
+    } else if (arg.starts_with("--answer=")) {
+      options.answers.push_back(arg.substr(9));
     } else if (arg.starts_with("--seed=")) {
       options.seed = parse_whole_number(std::string_view(arg).substr(7));
       if (!options.seed) {
@@ -96,6 +100,10 @@ std::optional<CheckOptions> parse_options(const std::vector<std::string>& args, 
   }
   if (options.dot && options.samples > 0) {
     problem = "--dot writes the graph alone, without -s samples";
+    return std::nullopt;
+  }
+  if (!options.answers.empty() && (options.dot || options.samples > 0)) {
+    problem = "--answer writes its answers alone, without --dot or -s samples";
     return std::nullopt;
   }
   if (!options.help && !options.version && options.files.empty()) {
@@ -150,6 +158,13 @@ int check_file(const std::string& file, const CheckOptions& options, std::ostrea
     out.flush();
     err << refusal_line(error, charset) << '\n';
     return kCheckFailed;
+  }
+  if (!options.answers.empty()) {
+    std::vector<TypedText> texts;
+    for (const std::string& text : options.answers)
+      texts.push_back({charset.to_cp437(text), shown_argument(text, charset)});
+    const bool answered = write_answers(out, quote_name(file, charset), *db, texts, random, charset);
+    return answered ? kCheckClean : kCheckWarnings;
   }
   const Findings found = check_database(*db);
   if (options.dot) {

@@ -74,6 +74,9 @@ std::vector<FileCase> finding_cases() {
   for (int i = 0; i < 50; ++i) fifty_d += "@D@";
   return {
       {"clean", data_file(2, "@TERVEHDYS@ mit\x84 kuuluu?", "TERVEHDYS=2\nmoi\nterve\n"), {}},
+      {"the whisper category and what it names, reached by the room",
+       data_file(3, "moi", "?>=1\nkuule @?@, @A@\nA=1\nx\n"),
+       {}},
       {"macro naming no category",
        data_file(2, "@TERVEHDYS@ @SAA@", "TERVEHDYS=1\nmoi\n"),
        {"3: warning: macro \"@SAA@\" names no category"}},
@@ -310,6 +313,8 @@ TEST(CheckCommand, UsageErrors) {
       {{clean, ""}, "a FILE name is empty"},
       {{"--dot", "-s", "1", clean}, "--dot writes the graph alone, without -s samples"},
       {{"--seed", clean}, "unknown option --seed"},
+      {{"--answer=moi", "-s1", clean}, "--answer writes its answers alone, without --dot or -s samples"},
+      {{"--dot", "--answer=moi", clean}, "--answer writes its answers alone, without --dot or -s samples"},
       // Arguments that would act on the terminal are shown with escapes.
       {{"-\x1b[2J", clean}, "unknown option '-\\033[2J'"},
       {{"-s", "1\xc2\x9b", clean}, "-s needs a number of 0 or more, not '1\\302\\233'"},
@@ -357,6 +362,73 @@ TEST(CheckCommand, SeedPinsTheSamples) {
   EXPECT_NE(samples("7").find("level 0"), std::string::npos);
 }
 
+// Lines that reply categories answer (line 13 onward): ?12 MOI HEI, ?KIIT* PÄIVÄÄ and the fallback.
+const std::string kAnswering =
+    "?12 MOI HEI=2\nmoi @?@\nhei\n?KIIT* P\x8eIV\x8e\x8e=1\nole hyv\x84 @?@\n?*=1\nmit\x84?\n";
+
+// What answers each --answer text: the category's header line, the trigger and the word, then three
+// samples (the scripted source draws each category's first line); the status says whether every text
+// gets an answer other than the fallback.
+TEST(CheckCommand, AnswerNamesWhatAnswersEachText) {
+  const std::string path = write_file("answers.dat", data_file(4, "moi", kAnswering));
+  const std::string moi = "  moi Vieras\n  moi Vieras\n  moi Vieras\n";
+  const std::string kiitos = "  ole hyv\xc3\xa4 Vieras\n  ole hyv\xc3\xa4 Vieras\n  ole hyv\xc3\xa4 Vieras\n";
+  const std::string fallback = "  mit\xc3\xa4?\n  mit\xc3\xa4?\n  mit\xc3\xa4?\n";
+  const struct {
+    std::string text, report;
+  } cases[] = {
+      {"moi", ":13: \"moi\" is answered by trigger MOI (the word \"moi\")\n" + moi},
+      {"no HEI kaikille", ":13: \"no HEI kaikille\" is answered by trigger HEI (the word \"HEI\")\n" + moi},
+      {"kiitti!", ":16: \"kiitti!\" is answered by trigger KIIT* (the word \"kiitti\")\n" + kiitos},
+      // Finnish letters match in either case.
+      {"hyv\xc3\xa4\xc3\xa4 p\xc3\xa4iv\xc3\xa4\xc3\xa4",
+       ":16: \"hyv\xc3\xa4\xc3\xa4 p\xc3\xa4iv\xc3\xa4\xc3\xa4\" is answered by trigger "
+       "P\xc3\x84IV\xc3\x84\xc3\x84 "
+       "(the word \"p\xc3\xa4iv\xc3\xa4\xc3\xa4\")\n" +
+           kiitos},
+      // The address is removed: "12" would be the first trigger, and "5>" alone is no line at all.
+      {"12:hei", ":13: \"12:hei\" is answered by trigger HEI (the word \"hei\")\n" + moi},
+      {"5>Kiitos", ":16: \"5>Kiitos\" is answered by trigger KIIT* (the word \"Kiitos\")\n" + kiitos},
+      {"huomenta 12", ":13: \"huomenta 12\" is answered by trigger 12 (the word \"12\")\n" + moi},
+      {"moikka", ":18: \"moikka\" gets only the fallback\n" + fallback},
+      {"!!", ":18: \"!!\" gets only the fallback\n" + fallback},
+      {"5>", ": \"5>\" gets no answer\n"},
+      {":   ", ": \":   \" gets no answer\n"},
+      {"", ": \"\" gets no answer\n"},
+      {"x\x1b[2J", ":18: 'x\\033[2J' gets only the fallback\n" + fallback},
+  };
+  std::vector<std::string> all = {path};
+  std::string all_reports;
+  for (const auto& c : cases) {
+    const CheckRun r = run({"--answer=" + c.text, path});
+    EXPECT_EQ(r.out, path + c.report);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, c.report.find(" is answered ") != std::string::npos ? kCheckClean : kCheckWarnings)
+        << c.text;
+    all.push_back("--answer=" + c.text);
+    all_reports += path + c.report;
+  }
+  // Several texts: one report each, in the order given.
+  const CheckRun several = run(all);
+  EXPECT_EQ(several.out, all_reports);
+  EXPECT_EQ(several.status, kCheckWarnings);
+  EXPECT_EQ(run({"--answer=moi", "--answer=5>kiitos", path}).status, kCheckClean);
+
+  // The last of 40 triggers, a header past the 79 characters of other names.
+  const std::string forty =
+      write_file("forty.dat", data_file(2, "moi", phrase_test::forty_triggers() + "=1\nvastaus @?@\n"));
+  const CheckRun last = run({"--answer=no san40?", forty});
+  EXPECT_EQ(last.out, forty + ":13: \"no san40?\" is answered by trigger SAN40 (the word \"san40\")\n" +
+                          "  vastaus Vieras\n  vastaus Vieras\n  vastaus Vieras\n");
+  EXPECT_EQ(last.status, kCheckClean);
+
+  // Without a fallback nothing answers a line no trigger takes; a category without lines gives nothing.
+  const std::string bare = write_file("bare.dat", data_file(3, "moi", "?MOI=0\n?HEI=1\nhei\n"));
+  const CheckRun none = run({"--answer=moikka", "--answer=moi", bare});
+  EXPECT_EQ(none.out, bare + ": \"moikka\" gets no answer\n" + bare + ": \"moi\" gets no answer\n");
+  EXPECT_EQ(none.status, kCheckWarnings);
+}
+
 #ifdef VELMORA_DOT_PROGRAM
 std::string file_text(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -377,8 +449,24 @@ Drawn draw(const std::string& graph, const std::string& format) {
   return {file_text(drawn), file_text(said)};
 }
 
+// Text as SVG writes it: the characters of markup as entities.
+std::string svg_text(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += c;
+  }
+  return out;
+}
+
 // Graphviz reads the --dot graph of the shipped file and of every finding's file without a word, and
-// the picture names every category.
+// the picture names every category (the whisper category ?> as ?&gt;).
 TEST(CheckCommand, DotIsReadByGraphviz) {
   std::vector<std::string> files = {VELMORA_SOURCE_DIR "/data/VELMORA.DAT"};
   for (const FileCase& c : finding_cases()) files.push_back(write_file(std::string(c.name) + ".dat", c.file));
@@ -395,7 +483,7 @@ TEST(CheckCommand, DotIsReadByGraphviz) {
     for (const Category& category : db->categories) {
       std::string name = output_text(category.name, Charset());
       while (name.ends_with(' ')) name.pop_back();
-      EXPECT_NE(picture.find(">" + name), std::string::npos) << file << ": " << name;
+      EXPECT_NE(picture.find(">" + svg_text(name)), std::string::npos) << file << ": " << name;
     }
   }
 }

@@ -50,6 +50,7 @@ void check_reply_categories(const PhraseDatabase& db, const CategoryGraph& graph
   TakenTriggers by_words, by_fallbacks;
   for (std::size_t c = 0; c < db.categories.size(); ++c) {
     if (!graph.reply[c] || graph.first_of_name[c] != static_cast<int>(c)) continue;
+    if (is_whisper_category(db.categories[c].name)) continue;  // the room's whispers: no triggers to have
     const Category& category = db.categories[c];
     const std::vector<std::string_view> triggers = reply_triggers(category.name);
     const int line = category.header_line;

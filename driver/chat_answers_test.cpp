@@ -94,7 +94,7 @@ TEST(ChatAnswers, WhoAnswersATypedLineInWhichFormWithWhichCategory) {
     EXPECT_EQ(t.row(row), "") << "not before it is due";
     write_due_answers(t.chat, due);
     EXPECT_EQ(t.row(row), *c.want_row);
-    EXPECT_EQ(t.console.screen().cell(1, row).attr, c.whispered ? kAttrWhite : kAttrLightGreen);
+    EXPECT_EQ(t.console.screen().cell(1, row).attr, c.whispered ? kAttrWhite : kAttrLightYellow);
     EXPECT_EQ(t.console.tones().size(), c.whispered ? 2u : 0u);
     EXPECT_EQ(t.console.screen().cursor_row(), row + 1);
     EXPECT_TRUE(waiting.empty());
@@ -163,12 +163,13 @@ class LineRecorder : public MemoryConsole {
   std::vector<Line> lines;
 };
 
-// A whisper or a line to node 101 with a message of the reply categories, whatever the alias.
+// A whisper or a say line with a message of the reply categories, whatever the alias: an answer to
+// the local user (to node 101) or, in a thread, to a virtual user.
 bool is_answer(const LineRecorder::Line& line) {
   if (line.text.size() < kHeadColumns) return false;
   const std::string_view tag = std::string_view(line.text).substr(kHeadColumns - 5, 5);
   const std::string_view message = std::string_view(line.text).substr(kHeadColumns);
-  if (tag != " 99> " && tag != "101: ") return false;
+  if (tag != " 99> " && !tag.ends_with(": ")) return false;
   for (const char* start : {"moi ", "ole hyv\x84\r", "p\x84iv\x84\x84 ", "niinp\x84 niin\r"})
     if (message.starts_with(start)) return true;
   return false;
@@ -179,7 +180,8 @@ struct SessionLines {
   std::vector<int> draws;  // of the room's source
 };
 
-SessionLines run_session(const std::vector<driver_test::RecordedRun::Keys>& keys) {
+SessionLines run_session(const std::vector<driver_test::RecordedRun::Keys>& keys,
+                         const std::string& file = driver_test::reply_fixture_file()) {
   LineRecorder console;
   console.set_time_limit_ms(10 * 60 * 1000);
   for (const auto& k : keys) console.add_keys(k.at_ms, k.codes);
@@ -188,13 +190,12 @@ SessionLines run_session(const std::vector<driver_test::RecordedRun::Keys>& keys
   driver_test::RecordingRandom random;
   LoopControl control;
   control.after_pass = [&](long pass) { console.pass = pass + 1; };
-  const RunResult result =
-      driver_test::run_program({"-nTesti", "-aTK", "--seed=7", "-f" + driver_test::reply_fixture_file()},
-                               console, StreamSetup{true, false, in, out}, random, control);
+  const RunResult result = driver_test::run_program({"-nTesti", "-aTK", "--seed=7", "-f" + file}, console,
+                                                    StreamSetup{true, false, in, out}, random, control);
   EXPECT_EQ(result.status, 0);
   SessionLines lines;
   for (const LineRecorder::Line& line : console.lines)
-    (is_answer(line) ? lines.answers : lines.room).push_back(line);
+    if (!line.text.starts_with("Ladataan")) (is_answer(line) ? lines.answers : lines.room).push_back(line);
   lines.draws = random.values;
   return lines;
 }
@@ -227,6 +228,42 @@ TEST(ChatAnswers, TheRoomSaysTheSameInTheSamePassesWhetherOrNotTheUserTypes) {
   EXPECT_GT(common, 100u);
   EXPECT_TRUE(std::equal(with.draws.begin(), with.draws.begin() + static_cast<std::ptrdiff_t>(common),
                          without.draws.begin()));
+}
+
+// Level templates with trigger words, so that the room's lines start threads; with the reply
+// categories of the room's tests, or without them.
+std::string threads_fixture_file(bool replies) {
+  std::string file = std::string("KATEGORIAT=") + (replies ? "7" : "2") + "\nTASOT=10\n";
+  for (const char* line : {"taso nolla, moi", "taso yksi, kiitti", "taso kaksi, hei", "taso kolme",
+                           "taso nelja, terve", "taso viisi, kiitos", "taso kuusi @MUUT@",
+                           "taso seitseman, moi", "taso kahdeksan, p\x84iv\x84\x84", "taso yhdeksan"})
+    file += std::string(line) + "\n";
+  file += "MUUT=1\nmuu\n";
+  if (replies) file += room_test::kReplyCategories;
+  const std::string path = test::scratch_path(replies ? "threads.dat" : "threads_stripped.dat");
+  std::ofstream(path, std::ios::binary) << file;
+  return path;
+}
+
+TEST(ChatAnswers, ThreadsLeaveTheRoomsOwnLinesAsTheyAreWithoutReplyCategories) {
+  const std::string quit = "quit\r";
+  const SessionLines typed = run_session(
+      {{3000, "moi kaikki\r"}, {5000, "5>moi\r"}, {9000, "12:kiitos\r"}, {15000, "terve\r"}, {60000, quit}},
+      threads_fixture_file(true));
+  const SessionLines untyped = run_session({{60000, quit}}, threads_fixture_file(true));
+  const SessionLines stripped = run_session({{60000, quit}}, threads_fixture_file(false));
+  EXPECT_EQ(typed.room, stripped.room);
+  EXPECT_EQ(untyped.room, stripped.room);
+  EXPECT_GT(stripped.room.size(), 30u);
+  EXPECT_TRUE(stripped.answers.empty());
+  const auto thread_answers = [](const SessionLines& lines) {
+    return std::count_if(lines.answers.begin(), lines.answers.end(), [](const LineRecorder::Line& line) {
+      const std::string_view tag = std::string_view(line.text).substr(kHeadColumns - 5, 5);
+      return tag != " 99> " && tag != "101: ";
+    });
+  };
+  EXPECT_GE(thread_answers(untyped), 3);
+  EXPECT_GE(thread_answers(typed), 3);
 }
 
 }  // namespace

@@ -194,7 +194,7 @@ int run_chat_loop(Chat& chat, RunState& state, const LoopControl& control) {
   for (;;) {
     if (state.quit) return 0;
     if (state.countdown == 0) {
-      if (!run_room_event(chat)) return 1;
+      if (!run_room_event(chat, {state.room_ms, state.alias})) return 1;
       state.countdown = kEventInterval;
     }
     --state.countdown;

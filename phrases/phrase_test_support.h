@@ -34,6 +34,15 @@ inline std::string ten_templates() {
   return lines;
 }
 
+// A reply category's name of 40 triggers, "?SAN01 SAN02 ... SAN40": 240 characters, past the 79 of
+// other names.
+inline std::string forty_triggers() {
+  std::string name = "?";
+  for (int k = 1; k <= 40; ++k)
+    name += (k > 1 ? " SAN" : "SAN") + std::string(k < 10 ? "0" : "") + std::to_string(k);
+  return name;
+}
+
 // Every category as "name@header_line=count[line@number|...]", in file order, joined by " ".
 inline std::string summary(const PhraseDatabase& db) {
   std::string text = std::to_string(db.count) + ":";

@@ -9,6 +9,7 @@ namespace {
 
 constexpr char kReplyMark = '?';
 constexpr char kPrefixMark = '*';
+constexpr std::string_view kWhisperCategory = "?>";
 
 }  // namespace
 
@@ -16,9 +17,13 @@ bool is_reply_category(std::string_view name) {
   return !name.empty() && name.front() == kReplyMark;
 }
 
+bool is_whisper_category(std::string_view name) {
+  return name == kWhisperCategory;
+}
+
 std::vector<std::string_view> reply_triggers(std::string_view name) {
   std::vector<std::string_view> triggers;
-  if (!is_reply_category(name)) return triggers;
+  if (!is_reply_category(name) || is_whisper_category(name)) return triggers;
   std::string_view rest = name.substr(1);
   while (!rest.empty()) {
     const std::size_t end = std::min(rest.find(' '), rest.size());
@@ -55,15 +60,19 @@ std::vector<std::string_view> words_of_line(std::string_view line) {
   return words;
 }
 
-const Category* find_reply_category(const PhraseDatabase& db, const std::vector<std::string_view>& words) {
-  if (words.empty()) return nullptr;
+ReplyMatch match_reply(const PhraseDatabase& db, const std::vector<std::string_view>& words) {
+  if (words.empty()) return {};
   for (const Category& category : db.categories) {
     if (!is_reply_category(category.name) || is_fallback_reply(category.name)) continue;
     for (std::string_view trigger : reply_triggers(category.name))
       for (std::string_view word : words)
-        if (trigger_matches(trigger, word)) return &category;
+        if (trigger_matches(trigger, word)) return {&category, trigger, word};
   }
-  return nullptr;
+  return {};
+}
+
+const Category* find_reply_category(const PhraseDatabase& db, const std::vector<std::string_view>& words) {
+  return match_reply(db, words).category;
 }
 
 const Category* find_reply_category(const PhraseDatabase& db, std::string_view line) {
@@ -74,6 +83,10 @@ const Category* find_fallback_reply(const PhraseDatabase& db) {
   for (const Category& category : db.categories)
     if (is_fallback_reply(category.name)) return &category;
   return nullptr;
+}
+
+const Category* find_whisper_category(const PhraseDatabase& db) {
+  return find_category(db, kWhisperCategory);
 }
 
 }  // namespace velmora

@@ -30,6 +30,8 @@ TEST(ReplyCategory, NamesBeginningWithAQuestionMark) {
       {"?* MOI", true, false, {"*", "MOI"}},
       {"?", true, false, {}},
       {"?   ", true, false, {}},
+      {"?>", true, false, {}},  // the whisper category: it answers nothing
+      {"?> MOI", true, false, {">", "MOI"}},
       {"MOI HEI", false, false, {}},
       {"*", false, false, {}},
       {" ?MOI", false, false, {}},
@@ -41,6 +43,7 @@ TEST(ReplyCategory, NamesBeginningWithAQuestionMark) {
     EXPECT_EQ(is_reply_category(c.name), c.reply);
     EXPECT_EQ(is_fallback_reply(c.name), c.fallback);
     EXPECT_EQ(reply_triggers(c.name), c.triggers);
+    EXPECT_EQ(is_whisper_category(c.name), c.name == "?>");
   }
 }
 
@@ -104,28 +107,36 @@ TEST(ReplyCategory, TheFirstReplyCategoryInFileOrderWithAMatchingWordAnswers) {
   const struct {
     std::string line;
     const char* want;  // nullptr: none
+    std::string trigger, word;
   } cases[] = {
-      {"moi", "?MOI HEI TERVE"},
-      {"no MOI kaikille", "?MOI HEI TERVE"},
-      {"kiitti!", "?KIIT*"},
-      {"Kiitos paljon", "?KIIT*"},
-      {"kiitos ja terve", "?MOI HEI TERVE"},  // file order, not the order of the words
-      {"hyv\x84\x84 p\x84iv\x84\x84", "?P\x8EIV\x8E\x8E"},
-      {"kuka siell\x84", "?KUKA"},  // found even with no lines: answering is the caller's choice
-      {"moikka", nullptr},
-      {"mit\x84 kuuluu", nullptr},  // the fallback is not a trigger
-      {"*", nullptr},
-      {"?*", nullptr},
-      {"", nullptr},
+      {"moi", "?MOI HEI TERVE", "MOI", "moi"},
+      {"no MOI kaikille", "?MOI HEI TERVE", "MOI", "MOI"},
+      {"kiitti!", "?KIIT*", "KIIT*", "kiitti"},
+      {"Kiitos paljon", "?KIIT*", "KIIT*", "Kiitos"},
+      // file order, not the order of the words; then header order
+      {"kiitos ja terve", "?MOI HEI TERVE", "TERVE", "terve"},
+      {"terve hei", "?MOI HEI TERVE", "HEI", "hei"},
+      {"hyv\x84\x84 p\x84iv\x84\x84", "?P\x8EIV\x8E\x8E", "P\x8EIV\x8E\x8E", "p\x84iv\x84\x84"},
+      {"kuka siell\x84", "?KUKA", "KUKA",
+       "kuka"},  // found even with no lines: answering is the caller's choice
+      {"moikka", nullptr, "", ""},
+      {"mit\x84 kuuluu", nullptr, "", ""},  // the fallback is not a trigger
+      {"*", nullptr, "", ""},
+      {"?*", nullptr, "", ""},
+      {"", nullptr, "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     const Category* found = find_reply_category(kReplies, c.line);
+    const ReplyMatch match = match_reply(kReplies, words_of_line(c.line));
+    EXPECT_EQ(match.category, found);
     if (c.want == nullptr) {
       EXPECT_EQ(found, nullptr) << found->name;
     } else {
       ASSERT_NE(found, nullptr);
       EXPECT_EQ(found->name, c.want);
+      EXPECT_EQ(match.trigger, c.trigger);
+      EXPECT_EQ(match.word, c.word);
     }
   }
 }
@@ -138,6 +149,18 @@ TEST(ReplyCategory, TheFallbackIsTheFirstCategoryNamedSo) {
   const PhraseDatabase plain = load_valid("K=3\nTASOT=10\n" + ten_templates() + "MOI=1\nmoi\n?MOI=1\nhei\n");
   EXPECT_EQ(find_fallback_reply(plain), nullptr);
   EXPECT_EQ(find_reply_category(plain, "moi"), &plain.categories[2]);
+}
+
+// "?>" holds whispers: found as the whisper category, never as a reply to a line, not even ">".
+TEST(ReplyCategory, TheWhisperCategoryAnswersNoLine) {
+  const PhraseDatabase db =
+      load_valid("K=4\nTASOT=10\n" + ten_templates() + "?>=1\nkuule\n?>=1\ntoinen\n?*=1\nniin\n");
+  EXPECT_EQ(find_whisper_category(db), &db.categories[1]);
+  for (const char* line : {">", "> >", "?>", "kuule"}) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(find_reply_category(db, line), nullptr);
+  }
+  EXPECT_EQ(find_whisper_category(kReplies), nullptr);
 }
 
 }  // namespace

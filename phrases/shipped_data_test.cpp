@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
+#include <sstream>
 
 #include "phrases/expand.h"
 #include "phrases/loader.h"
@@ -161,6 +164,82 @@ TEST(ShippedData, FewMessagesRepeatOverFiveHundredAtMixedLevels) {
     }
     EXPECT_LT(repeats, 50) << "seed " << seed;
   }
+}
+
+// At every level no message takes more than 2 % of 500, and from level 2 on fewer than one in ten
+// repeats an earlier one: a room where few lines can be drawn reads as a loop.
+TEST(ShippedData, EachLevelVariesOverFiveHundred) {
+  const PhraseDatabase db = shipped();
+  for (std::uint64_t seed : {1u, 99u, 4242u}) {
+    SeededRandom random(seed);
+    for (int level = 0; level < 10; ++level) {
+      std::map<std::string, int> drawn;
+      int repeats = 0;
+      for (int n = 0; n < 500; ++n) {
+        std::string message;
+        expand_template(message, level_template(db, level), db, random);
+        if (++drawn[message] > 1) ++repeats;
+      }
+      const auto commonest = std::max_element(
+          drawn.begin(), drawn.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+      EXPECT_LE(commonest->second, 10) << "seed " << seed << ", level " << level << ": " << commonest->first;
+      if (level >= 2) {
+        EXPECT_LT(repeats, 50) << "seed " << seed << ", level " << level;
+      }
+    }
+  }
+}
+
+// The words of a line outside its macros: none in a template that only puts lists together.
+bool has_words_of_its_own(std::string_view line) {
+  bool in_macro = false;
+  for (char c : line) {
+    if (c == '@')
+      in_macro = !in_macro;
+    else if (!in_macro && std::isalpha(static_cast<unsigned char>(c)))
+      return true;
+  }
+  return false;
+}
+
+// A phrase is written once: the same line in two of the room's lists would come up twice as often and
+// read as a repeat. Templates only weigh what they draw, and reply categories are their own.
+TEST(ShippedData, NoRoomLineIsInTwoLists) {
+  const PhraseDatabase db = shipped();
+  std::map<std::string, std::string> first_list;
+  for (const Category& category : db.categories) {
+    if (is_reply_category(category.name)) continue;
+    for (std::string_view line : category.lines) {
+      if (!has_words_of_its_own(line)) continue;
+      const auto [at, first] = first_list.emplace(line, category.name);
+      EXPECT_TRUE(first || at->second == category.name)
+          << std::string(line) << ": in " << at->second << " and " << category.name;
+    }
+  }
+}
+
+// The room's whispers speak to the user alone, some by name, none to a group.
+TEST(ShippedData, WhispersSpeakToOnePerson) {
+  const PhraseDatabase db = shipped();
+  const Category* whispers = find_category(db, "?>");
+  ASSERT_NE(whispers, nullptr);
+  EXPECT_GE(whispers->lines.size(), 20u);
+  const std::set<std::string> group_words = {"kuulkaa",  "te",        "teill\x84", "teit\x84", "ootteko",
+                                             "oletteko", "tuletteko", "kaikki",    "porukka"};
+  SeededRandom random(777);
+  int naming = 0;
+  for (std::string_view line : whispers->lines) {
+    std::string message;
+    expand_template(message, line, db, random, "Nopsa");
+    EXPECT_EQ(message.find('@'), std::string::npos) << message;
+    if (message.find("Nopsa") != std::string::npos) ++naming;
+    std::istringstream words(message);
+    for (std::string word; words >> word;) {
+      while (!word.empty() && std::ispunct(static_cast<unsigned char>(word.back()))) word.pop_back();
+      EXPECT_FALSE(group_words.contains(word)) << message;
+    }
+  }
+  EXPECT_GE(naming, 10);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "room/chat.h"
 #include "room/room_test_support.h"
 #include "room/roster.h"
@@ -59,6 +61,19 @@ TEST_F(AnswersWaiting, EachIsWrittenWhenDueOnlyByAUserStillPresent) {
   EXPECT_EQ(t.row(12), "");
 }
 
+// A reply category may fill its header line with triggers: the last of them answers too.
+TEST(Answers, TheLastOfFortyTriggersAnswers) {
+  room_test::TestChat t({}, {2},
+                        room_test::phrases(room_test::kLevelSixTemplate, 1,
+                                           phrase_test::forty_triggers() + "=1\nvastaus @?@\n"));
+  plan_answer(t.chat, {3, true}, "no san40?", "Tk", 0);
+  ASSERT_EQ(t.chat.answers.waiting.size(), 1u);
+  EXPECT_EQ(t.chat.answers.waiting.front().message, "vastaus Tk");
+  t.chat.answers.waiting.clear();
+  plan_answer(t.chat, {3, true}, "san41", "Tk", 0);
+  EXPECT_TRUE(t.chat.answers.waiting.empty());
+}
+
 TEST(Answers, ALineToEverybodyWithoutATriggerGetsAFallbackNowAndThen) {
   room_test::TestChat t({}, {2, 3, 4, 5, 6}, room_test::reply_phrases());
   t.chat.answers.random.seed(derived_seed(1));
@@ -76,6 +91,59 @@ TEST(Answers, ALineToEverybodyWithoutATriggerGetsAFallbackNowAndThen) {
   EXPECT_LT(answered, 130);
   for (int user = 2; user <= 6; ++user) EXPECT_GT(answering[static_cast<std::size_t>(user)], 5) << user;
   EXPECT_EQ(t.random.draws(), 0u);
+}
+
+// After Tumppi (user 4) answers, a line to everybody naming nobody goes to Tumppi for 60 s of room
+// time while Tumppi is present, and its fallback comes 1 in 2; a line to a node or naming an alias
+// goes where it says. Each line is sent 800 times.
+TEST(Answers, TheUserWhoLastAnsweredKeepsTheConversationForAMinute) {
+  const struct {
+    const char* name;
+    std::string text;
+    Address to;
+    std::int64_t after_ms;  // the answer from Tumppi
+    bool partner_left;
+    std::optional<int> answerer;  // none: any present user
+    int odds;
+  } cases[] = {
+      {"a trigger within the minute", "moi kaikki", {}, 59'999, false, 4, 1},
+      {"only the fallback within the minute", "mit\x84 kuuluu", {}, 1000, false, 4, 2},
+      {"a trigger after the minute", "moi kaikki", {}, 60'000, false, std::nullopt, 1},
+      {"only the fallback after the minute", "mit\x84 kuuluu", {}, 60'000, false, std::nullopt, 4},
+      {"the partner has left", "moi kaikki", {}, 1000, true, std::nullopt, 1},
+      {"naming an alias", "moi Kaiku", {}, 1000, false, 5, 1},
+      {"to a node", "moi", {7, false}, 1000, false, 6, 1},
+  };
+  constexpr int kLines = 800;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    room_test::TestChat t({}, {2, 3, 4, 5, 6}, room_test::reply_phrases());
+    t.chat.answers.random.seed(derived_seed(2));
+    plan_answer(t.chat, {5, false}, "moi", "Tk", 0);
+    const std::int64_t answered_ms = t.chat.answers.waiting.front().due_ms;
+    write_due_answers(t.chat, answered_ms);
+    ASSERT_EQ(t.row(10), "( 5) Tumppi  101: moi Tk");
+    if (c.partner_left) {
+      ASSERT_TRUE(remove_user(t.chat.room, 4, t.streams));
+    }
+    std::vector<int> answering(kRosterSize, 0);
+    int answered = 0;
+    for (int i = 0; i < kLines; ++i) {
+      plan_answer(t.chat, c.to, c.text, "Tk", answered_ms + c.after_ms);
+      if (t.chat.answers.waiting.empty()) continue;
+      ++answered;
+      ++answering[static_cast<std::size_t>(t.chat.answers.waiting.front().user)];
+      t.chat.answers.waiting.clear();
+    }
+    EXPECT_GT(answered, kLines / c.odds * 4 / 5);
+    EXPECT_LE(answered, kLines / c.odds * 6 / 5);
+    if (c.answerer) {
+      EXPECT_EQ(answering[static_cast<std::size_t>(*c.answerer)], answered);
+    } else {
+      for (int user : {2, 3, 5, 6})
+        EXPECT_GT(answering[static_cast<std::size_t>(user)], answered / 8) << user;
+    }
+  }
 }
 
 }  // namespace

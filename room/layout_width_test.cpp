@@ -14,6 +14,7 @@
 #include "console/memory_console.h"
 #include "console/streams.h"
 #include "phrases/phrase_test_support.h"
+#include "room/answers.h"
 #include "room/chat.h"
 #include "room/input_line.h"
 #include "room/room_test_support.h"
@@ -91,7 +92,7 @@ std::vector<std::string> after_head(const std::string& head) {
 const Event kEvents[] = {
     {"say", [](WidthChat& t) { print_say_line(t.chat, 11); }, "(12) Riksu      : " + kMessage,
      after_head("(12) Riksu      : ")},
-    {"whisper", [](WidthChat& t) { print_whisper_line(t.chat, 11); }, "(12) Riksu    99> " + kMessage,
+    {"whisper", [](WidthChat& t) { print_whisper_line(t.chat, 11, "Nick"); }, "(12) Riksu    99> " + kMessage,
      after_head("(12) Riksu    99> ")},
     {"join",
      [](WidthChat& t) { print_join_notice(t.chat, 11); },
@@ -101,9 +102,15 @@ const Event kEvents[] = {
      [](WidthChat& t) { print_leave_notice(t.chat, 11); },
      "(12) Riksu      ! " + kRiikka + " - L\x8eHTI KESKUSTELUSTA KLO 6:66",
      {"(12) Riksu      ! " + kRiikka + " - L\x8eHTI KESKUSTELUSTA KLO 6:66"}},
-    {"whispered answer", [](WidthChat& t) { print_answer(t.chat, 11, true, kMessage); },
+    {"whispered answer",
+     [](WidthChat& t) {
+       print_answer(t.chat, 11, {kLocalUser + 1, true}, kMessage);
+     },
      "(12) Riksu    99> " + kMessage, after_head("(12) Riksu    99> ")},
-    {"public answer", [](WidthChat& t) { print_answer(t.chat, 11, false, kMessage); },
+    {"public answer",
+     [](WidthChat& t) {
+       print_answer(t.chat, 11, {kLocalUser + 1, false}, kMessage);
+     },
      "(12) Riksu   101: " + kMessage, after_head("(12) Riksu   101: ")},
     {"typed line",
      [](WidthChat& t) {
@@ -173,6 +180,40 @@ TEST(LayoutWidth, EachLineAndTheInputLineFitTheWidth) {
       const std::size_t shown = static_cast<std::size_t>(width) - 1 - kInputHead.size();
       EXPECT_EQ(t.row(screen.cursor_row()), kInputHead + typed.substr(typed.size() - shown));
       EXPECT_EQ(screen.cursor_column(), width);
+    }
+  }
+}
+
+// An answer keeps its colour on every character of its rows at every width: light yellow said to the user,
+// white whispered to the user, light green between virtual users.
+TEST(LayoutWidth, AnswersKeepTheirColourOnEveryRowAtEveryWidth) {
+  const struct {
+    const char* name;
+    int to;
+    bool whisper;
+    int attr;
+  } kinds[] = {
+      {"said to the user", kLocalUser, false, kAttrLightYellow},
+      {"whispered to the user", kLocalUser, true, kAttrWhite},
+      {"between virtual users", 2, false, kAttrLightGreen},
+  };
+  for (const int width : kWidths) {
+    for (const auto& kind : kinds) {
+      SCOPED_TRACE(std::string(kind.name) + " on " + std::to_string(width) + " columns");
+      WidthChat t(width);
+      t.console.set_text_attr(kAttrLightCyan);
+      t.chat.answers.waiting.push_back({11, kind.to, kind.whisper, 3, kMessage, 0});
+      write_due_answers(t.chat, 0);
+      const Screen& screen = t.console.screen();
+      ASSERT_GT(screen.cursor_row(), 11) << "a line of several rows";
+      const int laid_out = std::min(std::max(width, kLeastLayoutColumns), Screen::kColumns);
+      for (int row = 10; row < screen.cursor_row(); ++row) {
+        for (int column = 1; column <= laid_out; ++column) {
+          const Cell& cell = screen.cell(column, row);
+          if (cell.ch == ' ') continue;
+          ASSERT_EQ(cell.attr, kind.attr) << column << "," << row;
+        }
+      }
     }
   }
 }

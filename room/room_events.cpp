@@ -3,6 +3,7 @@
 #include <array>
 
 #include "console/colours.h"
+#include "room/answers.h"
 #include "room/transcript.h"
 
 namespace velmora {
@@ -18,22 +19,24 @@ bool room_for_one_more(const Room& room) {
 }
 
 // An event's own draws and line, once its guard lets it act. False on the room's internal error.
-bool say(Chat& chat) {
-  print_say_line(chat, random_present_user(chat.room, chat.random));
+bool say(Chat& chat, EventMoment at) {
+  const int speaker = random_present_user(chat.room, chat.random);
+  const SaidLine said = print_say_line(chat, speaker);
+  plan_thread_answer(chat, speaker, said.target, said.message, 1, at.now_ms);
   return true;
 }
-bool leave(Chat& chat) {
+bool leave(Chat& chat, EventMoment) {
   const int user = random_present_user(chat.room, chat.random);
   print_leave_notice(chat, user);  // written while the user is still present
   return remove_user(chat.room, user, chat.streams);
 }
-bool join(Chat& chat) {
+bool join(Chat& chat, EventMoment) {
   add_random_user(chat.room, chat.random);
   print_join_notice(chat, chat.room.present[static_cast<std::size_t>(chat.room.count - 1)]);
   return true;
 }
-bool whisper(Chat& chat) {
-  print_whisper_line(chat, random_present_user(chat.room, chat.random));
+bool whisper(Chat& chat, EventMoment at) {
+  print_whisper_line(chat, random_present_user(chat.room, chat.random), at.alias);
   return true;
 }
 
@@ -42,7 +45,7 @@ struct RoomEvent {
   int last_slot;  // the kind's slots run from the slot after the previous row's last
   int attr;       // set whether or not the event acts
   bool (*acts)(const Room& room);
-  bool (*carry_out)(Chat& chat);
+  bool (*carry_out)(Chat& chat, EventMoment at);
 };
 
 constexpr std::array<RoomEvent, 4> kEventTable = {{
@@ -65,12 +68,12 @@ EventKind event_for_slot(int slot) {
   return event_in_slot(slot).kind;
 }
 
-bool run_room_event(Chat& chat) {
+bool run_room_event(Chat& chat, EventMoment at) {
   const RoomEvent& event = event_in_slot(chat.random.next() % kEventSlots);
   chat.console.set_text_attr(event.attr);
   if (!event.acts(chat.room)) return true;
   clear_row(chat.console);
-  return event.carry_out(chat);
+  return event.carry_out(chat, at);
 }
 
 }  // namespace velmora

@@ -72,7 +72,7 @@ TEST(RoomEvents, EachKindActsOrIsBlockedByTheRoom) {
     const MemoryConsole& console = t.console;
     const ScriptedRandom& random = t.random;
 
-    ASSERT_TRUE(run_room_event(chat)) << c.name;
+    ASSERT_TRUE(run_room_event(chat, {0, "Tk"})) << c.name;
     EXPECT_EQ(random.draws(), script.size()) << c.name;
     EXPECT_EQ(t.row(10), c.row) << c.name;
     EXPECT_EQ(console.screen().cursor_row(), c.row.empty() ? 10 : 11) << c.name;

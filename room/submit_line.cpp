@@ -7,6 +7,7 @@
 
 #include "console/colours.h"
 #include "console/layout.h"
+#include "phrases/line_address.h"
 #include "room/input_line.h"
 #include "room/roster.h"
 #include "room/transcript.h"
@@ -15,11 +16,8 @@
 namespace velmora {
 namespace {
 
-inline constexpr std::size_t kAddressScan = 10;
 // A new alias fits the alias field, so the head keeps its columns.
 inline constexpr std::size_t kMaxNewAlias = kAliasColumns;
-// The largest node number whose tag fits the current address tag: 7 digits and "> ".
-inline constexpr std::int64_t kMaxAddressNode = 9'999'999;
 
 bool is_quit_word(std::string_view text) {
   static constexpr std::array<std::string_view, 4> kQuitWords = {"lopeta", "q", "quit", "exit"};
@@ -33,21 +31,10 @@ struct ScannedAddress {
   Address to;
 };
 
-// The digits among the first ten characters make the node number; the first ">" or ":" among them
-// ends the address. Without a separator, or for ">" after no number, the line carries no address.
 std::optional<ScannedAddress> scan_address(std::string_view text) {
-  std::int64_t node = 0;  // at most ten digits: no overflow
-  const std::size_t end = std::min(text.size(), kAddressScan);
-  for (std::size_t i = 0; i < end; ++i) {
-    const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      node = node * 10 + (c - '0');
-    } else if (c == '>' || c == ':') {
-      if ((c == '>' && node == 0) || node > kMaxAddressNode) return std::nullopt;
-      return ScannedAddress{i + 1, {node, c == '>'}};
-    }
-  }
-  return std::nullopt;
+  const std::optional<LineAddress> address = scan_line_address(text);
+  if (!address) return std::nullopt;
+  return ScannedAddress{address->length, {address->node, address->separator == '>'}};
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "console/layout.h"
 #include "phrases/expand.h"
+#include "phrases/reply_category.h"
 #include "phrases/wrap.h"
 #include "room/address.h"
 #include "text/decimal.h"
@@ -50,6 +51,11 @@ void append_message(Chat& chat, std::string& line, int index) {
                        chat.console.columns());
 }
 
+void append_wrapped(Chat& chat, std::string& line, std::string message) {
+  wrap_message(message, chat.console.columns());
+  line += message;
+}
+
 // A notice's text keeps the message column as a message does (it fits one row on 80 columns).
 void append_notice(Chat& chat, std::string& line, TextFormat format, int index) {
   std::string notice = format_text(format, {entry(index).full_name});
@@ -71,13 +77,14 @@ void format_alias_field(std::string& line, std::string_view alias) {
   if (alias.size() < kAliasColumns) line.append(kAliasColumns - alias.size(), ' ');
 }
 
-void format_target_tag(Chat& chat, std::string& line, int speaker) {
+int format_target_tag(Chat& chat, std::string& line, int speaker) {
   // Redrawn while it names the speaker; with anybody present the other values keep this finite.
   int target = 0;
   do {
     target = chat.random.next() % (chat.room.count + 1);
   } while (target == speaker + 1);
   if (target <= 999) line += address_tag({target, false});
+  return target;
 }
 
 void format_private_tag(std::string& line, int node) {
@@ -96,23 +103,30 @@ std::string start_line(int index, std::string_view alias) {
   return line;
 }
 
-void print_say_line(Chat& chat, int index) {
+SaidLine print_say_line(Chat& chat, int index) {
   std::string line = head(index);
-  format_target_tag(chat, line, index);
-  append_message(chat, line, index);
+  SaidLine said{format_target_tag(chat, line, index), {}};
+  expand_template(said.message, level_template(chat.db, chat.levels.current[static_cast<std::size_t>(index)]),
+                  chat.db, chat.random);
+  append_wrapped(chat, line, said.message);
   chat.console.write_text("%s\r\n", line);
+  return said;
 }
 
-void print_whisper_line(Chat& chat, int index) {
+void print_whisper_line(Chat& chat, int index, std::string_view alias) {
   std::string line = whisper_head(chat, index);
-  append_message(chat, line, index);
+  const Category* whispers = find_whisper_category(chat.db);
+  if (whispers != nullptr && !whispers->lines.empty()) {
+    render_reply_message(line, *whispers, alias, chat.db, chat.random, chat.console.columns());
+  } else {
+    append_message(chat, line, index);
+  }
   chat.console.write_text("%s\r\n", line);
 }
 
-void print_answer(Chat& chat, int index, bool whisper, std::string message) {
-  std::string line = whisper ? whisper_head(chat, index) : head(index) + address_tag({kLocalUser + 1, false});
-  wrap_message(message, chat.console.columns());
-  line += message;
+void print_answer(Chat& chat, int index, Address to, std::string message) {
+  std::string line = to.whisper ? whisper_head(chat, index) : head(index) + address_tag(to);
+  append_wrapped(chat, line, std::move(message));
   chat.console.write_text("%s\r\n", line);
 }
 

@@ -125,7 +125,7 @@ TEST(TranscriptLines, WrappedMessageContinuesUnderTheMessageColumn) {
 
 TEST(TranscriptLines, WhisperBeepsThenShowsNode99) {
   TestChat t({}, {17});
-  print_whisper_line(t.chat, 17);
+  print_whisper_line(t.chat, 17, "Tk");
   EXPECT_EQ(t.row(10), "(18) Nopsa    99> taso 2");
   ASSERT_EQ(t.console.tones().size(), 2u);
   EXPECT_EQ(t.console.tones()[0].at_ms, 0);
@@ -133,6 +133,28 @@ TEST(TranscriptLines, WhisperBeepsThenShowsNode99) {
   EXPECT_EQ(t.console.tones()[1].at_ms, 40);
   EXPECT_EQ(t.console.tones()[1].freq, 0);
   EXPECT_EQ(t.random.draws(), 0u);
+}
+
+// With a whisper category "?>" a whisper is one of its lines, drawn from the room's source, @?@ the
+// local user's alias; one without lines leaves the level message.
+TEST(TranscriptLines, AWhisperIsALineOfTheWhisperCategoryWhenTheDataHasOne) {
+  const struct {
+    std::string whispers;
+    std::vector<int> draws;
+    std::string row;
+  } cases[] = {
+      {"?>=2\nkuule @?@\npsst @A@\n", {0}, "(18) Nopsa    99> kuule Tk"},
+      {"?>=2\nkuule @?@\npsst @A@\n", {1, 2}, "(18) Nopsa    99> psst z"},
+      {"?>=0\n", {}, "(18) Nopsa    99> taso 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    TestChat t(c.draws, {17}, room_test::phrases(room_test::kLevelSixTemplate, 1, c.whispers));
+    print_whisper_line(t.chat, 17, "Tk");
+    EXPECT_EQ(t.row(10), c.row);
+    EXPECT_EQ(t.random.draws(), c.draws.size());
+    EXPECT_EQ(t.console.tones().size(), 2u);
+  }
 }
 
 TEST(TranscriptLines, JoinAndLeaveNotices) {
