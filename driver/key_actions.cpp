@@ -71,7 +71,8 @@ void change_level_offset(Chat& chat, RunState& state, int scan) {
 void enter_line(Chat& chat, RunState& state) {
   // A bell in the line rang when it was typed; its echo does not ring again.
   QuietConsole unringing(chat.console);
-  const Submitted submitted = submit_line(unringing, state.input_line.text, state.alias, state.address);
+  const Submitted submitted =
+      submit_line(unringing, chat.room, state.input_line.text, state.alias, state.address);
   if (submitted.quit) state.quit = true;
   if (submitted.sent) plan_answer(chat, *submitted.sent, state.input_line.text, state.alias, state.room_ms);
   state.input_line = {};
