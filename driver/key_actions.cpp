@@ -7,8 +7,8 @@
 #include "console/quiet_console.h"
 #include "room/alias_completion.h"
 #include "room/answers.h"
+#include "room/entered_line.h"
 #include "room/input_line.h"
-#include "room/submit_line.h"
 
 namespace velmora {
 namespace {
@@ -72,7 +72,7 @@ void enter_line(Chat& chat, RunState& state) {
   // A bell in the line rang when it was typed; its echo does not ring again.
   QuietConsole unringing(chat.console);
   const Submitted submitted =
-      submit_line(unringing, chat.room, state.input_line.text, state.alias, state.address);
+      take_entered_line(unringing, chat.room, state.input_line.text, state.alias, state.address);
   if (submitted.quit) state.quit = true;
   if (submitted.sent) plan_answer(chat, *submitted.sent, state.input_line.text, state.alias, state.room_ms);
   state.input_line = {};
