@@ -6,7 +6,6 @@
 #include "phrases/expand.h"
 #include "phrases/macro_walk.h"
 #include "phrases/reply_category.h"
-#include "room/input_line.h"
 
 namespace velmora {
 

@@ -12,6 +12,7 @@
 #include "check/samples.h"
 #include "console/standard_output.h"
 #include "console/streams.h"
+#include "phrases/fifo_file.h"
 #include "phrases/loader.h"
 #include "text/decimal.h"
 #include "text/quote.h"
@@ -113,12 +114,17 @@ std::optional<CheckOptions> parse_options(const std::vector<std::string>& args, 
   return options;
 }
 
-// "FILE:LINE: error: what" (or "FILE: error: what" without a line): the file name as its bytes,
-// quoted if need be, and the loader's UTF-8 words in charset.
+// "FILE:LINE: error: what" (or "FILE: error: what" without a line), then a line
+// "FILE:LINE: note: what" for each note: the file name as its bytes, quoted if need be, and the
+// loader's UTF-8 words in charset.
 std::string refusal_line(const LoadError& error, const Charset& charset) {
   std::string line = quote_name(error.file, charset);
   if (error.line > 0) line += ':' + std::to_string(error.line);
-  return line + ": error: " + charset.from_utf8(error.what);
+  line += ": error: " + charset.from_utf8(error.what);
+  for (const LoadNote& note : error.notes)
+    line += '\n' + quote_name(error.file, charset) + ':' + std::to_string(note.line) +
+            ": note: " + charset.from_utf8(note.what);
+  return line;
 }
 
 // "FILE:LINE: warning: what" for each finding. The findings quote data as glyphs, so no byte of data acts
@@ -148,11 +154,26 @@ void write_findings(std::ostream& out, const std::string& file, const Findings& 
   out << piece;
 }
 
+// As the chat loads a data file: a FIFO read whole first, with a line on err while it has no writer.
+std::optional<PhraseDatabase> load_to_check(const std::string& file, std::ostream& err,
+                                            const Charset& charset, LoadError& error) {
+  SilentStreams no_loading_lines;
+  if (!is_fifo(file)) return load_phrase_database(file, no_loading_lines, error);
+  std::string reason;
+  const std::optional<ByteBlock> bytes = read_fifo(
+      file, charset, [&](const std::string& line) { err << kProgramName << ": " << line << std::endl; },
+      reason);
+  if (!bytes) {
+    error = LoadError{file, 0, reason};
+    return std::nullopt;
+  }
+  return load_phrase_bytes(bytes->view(), file, no_loading_lines, error);
+}
+
 int check_file(const std::string& file, const CheckOptions& options, std::ostream& out, std::ostream& err,
                Random& random, const Charset& charset) {
-  SilentStreams no_loading_lines;
   LoadError error;
-  const std::optional<PhraseDatabase> db = load_phrase_database(file, no_loading_lines, error);
+  const std::optional<PhraseDatabase> db = load_to_check(file, err, charset, error);
   if (!db) {
     // On standard error, so that findings and samples stay apart on standard output.
     out.flush();

@@ -21,7 +21,8 @@ inline constexpr int kCheckFailed = 2;  // a file unreadable or refused, or a us
 
 // Checks each file named in args (the arguments after the program name): warnings on out, then with
 // -s N the samples drawn from random, or with --answer=TEXT only what answers each TEXT; refusals and
-// usage errors on err. Text is in charset, file names as their bytes; --dot's graph is UTF-8 always. Returns the exit status.
+// usage errors on err. Text is in charset, file names as their bytes; --dot's graph is UTF-8 always. Returns
+// the exit status.
 int check_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Random& random,
                const Charset& charset);
 

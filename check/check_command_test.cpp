@@ -362,6 +362,87 @@ TEST(CheckCommand, SeedPinsTheSamples) {
   EXPECT_NE(samples("7").find("level 0"), std::string::npos);
 }
 
+// The traps an author falls into, one file each, and every line velmora-check prints for it: the
+// refusal with the notes that point at its cause, or the warning.
+TEST(CheckCommand, TrapsTellWhereTheyBegin) {
+  const struct {
+    const char* trap;
+    std::string file;
+    int status;
+    std::vector<std::string> out, err;  // "LINE: ..." after the file's name
+  } cases[] = {
+      {"a category past the count",
+       data_file(1, "moi", "?*=1\nmit\x84?\n"),
+       kCheckWarnings,
+       {"13: warning: the count line says 1 category, so this header and its lines are never loaded; set the "
+        "count on line 1 to 2"},
+       {}},
+      {"three past the count, the last short of its lines",
+       data_file(2, "@A@", "A=1\na\nB=1\nb\nC=1\nc\nD=3\n"),
+       kCheckWarnings,
+       {"15: warning: the count line says 2 categories, so this header, the 2 after it and their lines are "
+        "never loaded; set the count on line 1 to 5"},
+       {}},
+      {"no count line",
+       "TASOT=10\n" + phrase_test::ten_templates() + "A=1\na\n",
+       kCheckFailed,
+       {},
+       {"2: error: the category header has no \"=\": it gives the name and the number of lines, as in "
+        "TERVEHDYS=12",
+        "1: note: this line, \"TASOT=10\", was read as the count line and line 2, \"t0\", as the first "
+        "category header: if it is a category, the count line before it is missing (as in KATEGORIAT=15)"}},
+      {"a count one too high",
+       data_file(3, "@A@ @B@", "A=5\na\nb\nc\nd\nB=2\n:)\nkoira\n"),
+       kCheckFailed,
+       {},
+       {"19: error: the category header has no \"=\": it gives the name and the number of lines, as in "
+        "TERVEHDYS=12",
+        "13: note: category \"A\" declares 5 lines, the last of them line 18, so line 19 was read as the "
+        "next "
+        "header"}},
+      {"a count one too low",
+       data_file(3, "@A@ @B@", "A=3\na\nb\nc\nd\nB=1\nb\n"),
+       kCheckFailed,
+       {},
+       {"17: error: the category header has no \"=\": it gives the name and the number of lines, as in "
+        "TERVEHDYS=12",
+        "13: note: category \"A\" declares 3 lines, the last of them line 16, so line 17 was read as the "
+        "next "
+        "header"}},
+      {"a line read as a comment",
+       data_file(3, "@A@ @B@", "A=4\na\n;b\nc\nd\nB=1\nkoira\n"),
+       kCheckFailed,
+       {},
+       {"19: error: the category header has no \"=\": it gives the name and the number of lines, as in "
+        "TERVEHDYS=12",
+        "13: note: category \"A\" declares 4 lines, the last of them line 18, so line 19 was read as the "
+        "next "
+        "header",
+        "15: note: this line among those of category \"A\" begins with \";\": it was read as a comment, not "
+        "counted as one of its lines"}},
+      {"a category of no lines before a phrase line",
+       data_file(3, "@A@", "A=0\nkoira\nB=1\nb\n"),
+       kCheckFailed,
+       {},
+       {"14: error: the category header has no \"=\": it gives the name and the number of lines, as in "
+        "TERVEHDYS=12",
+        "13: note: category \"A\" declares 0 lines, so line 14 was read as the next header"}},
+      {"letters swapped in a macro",
+       data_file(2, "@HYMOI@", "HYMIO=1\n:)\n"),
+       kCheckWarnings,
+       {"3: warning: macro \"@HYMOI@\" names no category; did you mean \"HYMIO\"?",
+        "13: warning: category \"HYMIO\" is not reached from any level template"},
+       {}},
+  };
+  for (const auto& c : cases) {
+    const std::string path = write_file("trap.dat", c.file);
+    const CheckRun r = run({path});
+    EXPECT_EQ(r.status, c.status) << c.trap;
+    EXPECT_EQ(r.out, report(path, c.out)) << c.trap;
+    EXPECT_EQ(r.err, report(path, c.err)) << c.trap;
+  }
+}
+
 // Lines that reply categories answer (line 13 onward): ?12 MOI HEI, ?KIIT* PÄIVÄÄ and the fallback.
 const std::string kAnswering =
     "?12 MOI HEI=2\nmoi @?@\nhei\n?KIIT* P\x8eIV\x8e\x8e=1\nole hyv\x84 @?@\n?*=1\nmit\x84?\n";
@@ -525,8 +606,8 @@ TEST(CheckCommand, DotDrawsTheTemplatesInOrderUnderTheirCategory) {
       }
     }
     for (const std::string words :
-         {"reply category", "not reached", "hidden by an earlier name", "only expands into itself", "empty",
-          "names no category", "N: macros in the lines"})
+         {"reply category", "never answers", "not reached", "hidden by an earlier name",
+          "only expands into itself", "empty", "names no category", "N: macros in the lines"})
       EXPECT_NE(r.out.find(words), std::string::npos) << file << ": " << words;
   }
 }
@@ -548,6 +629,24 @@ TEST(CheckCommand, DotDrawsReplyCategoriesAsRoots) {
     EXPECT_DOUBLE_EQ(at.at(reply).x, at.at("c0").x) << reply;
     EXPECT_LT(at.at(reply).x, at.at("level0").x) << reply;
   }
+}
+
+// A reply category that can never answer, with no trigger words or all of them taken by earlier ones,
+// is drawn in a colour of its own; one with a trigger left keeps the reply colour.
+TEST(CheckCommand, DotDrawsReplyCategoriesThatNeverAnswer) {
+  const std::string path = write_file(
+      "silent.dat",
+      data_file(5, "moi", "?MOI KIIT*=1\nmoi\n?=1\nx\n?moi KIITOS=1\nhei\n?KIITOS HEI=1\nterve\n"));
+  const CheckRun r = run({"--dot", path});
+  ASSERT_EQ(r.status, kCheckWarnings) << r.out;
+  for (const char* node :
+       {"c1 [label=\"?MOI KIIT*\\n1 line\\nreply category\", color=darkgreen",
+        "c2 [label=\"?\\n1 line\\nreply category\\nnever answers\", color=purple",
+        "c3 [label=\"?moi KIITOS\\n1 line\\nreply category\\nnever answers\", color=purple",
+        "c4 [label=\"?KIITOS HEI\\n1 line\\nreply category\", color=darkgreen",
+        "legend_mark1 [label=\"never answers\", color=purple"})
+    EXPECT_NE(r.out.find(node), std::string::npos) << node << "\n" << r.out;
+  EXPECT_EQ(draw(r.out, "plain").said, "");
 }
 
 // One graph for each file, in order, each labelled with its file's name; Graphviz draws them all.

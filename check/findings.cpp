@@ -207,121 +207,66 @@ struct Longest {
   bool longer_than(const Longest& other) const {
     return length != other.length ? length > other.length : macros < other.macros;
   }
+  friend bool operator==(const Longest&, const Longest&) = default;
 };
 
-// Longest expansions of categories met at nesting depths 1 and 2, ignoring the message bound; depth
-// limits them even through cycles, as it does expansion. A category whose deepest chain of macros ends
-// within the bound from a depth has one longest expansion from every depth up to it; only the others
-// are worked out depth by depth, from the deepest up, two depths of figures at a time.
+// The longest expansion of each category from each nesting depth, ignoring the message bound; depth
+// limits it even through cycles, as it does expansion. Worked out from the deepest depth up, each
+// depth from the one below it; only depths 1 and 2 are kept, which the lines of the file start from.
 class LongestTable {
  public:
-  LongestTable(const CategoryGraph& graph, const Components& components) : graph_(graph) {
+  explicit LongestTable(const CategoryGraph& graph) : graph_(graph) {
     const std::size_t n = graph.categories();
-    find_levels_and_plateaus(components);
-    // The categories by levels, most first: those worked out at a depth are a prefix.
-    std::vector<std::uint32_t> order(n);
-    for (std::uint32_t c = 0; c < n; ++c) order[c] = c;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return levels_[a] > levels_[b]; });
-    next_.assign(n, Longest{});
-    at_depth_.assign(n, Longest{});
-    std::size_t prefix = n;
-    for (int depth = kMaxMacroDepth; depth >= 2; --depth) {
-      while (prefix > 0 && plateau_holds(static_cast<int>(order[prefix - 1]), depth)) --prefix;
-      next_.swap(at_depth_);
-      for (std::size_t i = 0; i < prefix; ++i)
-        at_depth_[order[i]] = from_lines(order[i], [&](int t) { return of_category(t, depth + 1, next_); });
+    std::vector<Longest> deeper(n), at(n);  // past kMaxMacroDepth a macro gives nothing
+    for (int depth = kMaxMacroDepth; depth >= 1; --depth) {
+      for (std::size_t c = 0; c < n; ++c) at[c] = from_lines(c, deeper);
+      // A depth that gives what the one below it gave is what every depth above it gives too.
+      const bool settled = at == deeper;
+      at.swap(deeper);
+      if (depth == 2 || (settled && depth > 2)) depth_2_ = deeper;
+      if (settled) break;
     }
-    next_.clear();
-    next_.shrink_to_fit();
+    depth_1_ = std::move(deeper);
   }
 
-  Longest of_line(std::uint32_t line, int depth) {
-    return line_sum(line, [&](int t) { return of_category(t, depth + 1); });
+  // For depth 0 or 1.
+  Longest of_line(std::uint32_t line, int depth) const {
+    return line_sum(line, depth == 0 ? depth_1_ : depth_2_);
   }
 
-  // For depth 1 or 2 only: what the table keeps.
-  Longest of_category(int category, int depth) {
-    if (depth == 2 || category == kNoCategory || plateau_holds(category, depth))
-      return of_category(category, depth, at_depth_);
-    const auto [at, added] = at_depth_1_.try_emplace(category);
-    if (added)
-      at->second = from_lines(static_cast<std::size_t>(category), [&](int t) { return of_category(t, 2); });
-    return at->second;
+  // For depth 1 or 2.
+  Longest of_category(int category, int depth) const {
+    if (!graph_.has_lines(category)) return {};
+    return (depth == 1 ? depth_1_ : depth_2_)[static_cast<std::size_t>(category)];
   }
 
  private:
-  // Levels of nesting of the deepest expansion, up to kCapped (endless in a cycle).
-  static constexpr std::uint8_t kCapped = kMaxMacroDepth + 2;
-
-  bool plateau_holds(int category, int depth) const {
-    return levels_[static_cast<std::size_t>(category)] + depth <= kMaxMacroDepth + 1;
-  }
-
-  // The line's figure, the figures of the categories its macros name read through part.
-  template <class Part>
-  Longest line_sum(std::uint32_t line, Part part) const {
+  // The line's figure, with the figures one depth deeper of the categories its macros name.
+  Longest line_sum(std::uint32_t line, const std::vector<Longest>& deeper) const {
     Longest sum{graph_.text_length[line], 0};
     for (int target : graph_.targets_of(line)) {
-      const Longest p = part(target);
+      if (!graph_.has_lines(target)) continue;
+      const Longest& p = deeper[static_cast<std::size_t>(target)];
       sum.length = add(sum.length, p.length);
       sum.macros = add(sum.macros, p.macros);
     }
     return sum;
   }
 
-  // The category's figure, the figures of the categories its macros name read through part.
-  template <class Part>
-  Longest from_lines(std::size_t c, Part part) const {
+  // The category's figure: its longest line, and the macro that drew it.
+  Longest from_lines(std::size_t c, const std::vector<Longest>& deeper) const {
+    if (graph_.lines_of(c) == 0) return {};
     Longest best;
     for (std::uint32_t l = graph_.line_begin[c]; l < graph_.line_begin[c + 1]; ++l) {
-      const Longest sum = line_sum(l, part);
+      const Longest sum = line_sum(l, deeper);
       if (sum.longer_than(best)) best = sum;
     }
     best.macros = add(best.macros, 1);
     return best;
   }
 
-  // figures holds depth's figures for the categories not on their plateau there.
-  Longest of_category(int category, int depth, const std::vector<Longest>& figures) const {
-    if (depth > kMaxMacroDepth || !graph_.has_lines(category)) return {};
-    const auto c = static_cast<std::size_t>(category);
-    return plateau_holds(category, depth) ? plateau_[c] : figures[c];
-  }
-
-  // Components come sinks first, so every category a category leads to is done before it.
-  void find_levels_and_plateaus(const Components& components) {
-    const std::size_t n = graph_.categories();
-    levels_.assign(n, 0);
-    plateau_.assign(n, Longest{});
-    std::vector<std::uint32_t> by_component(n);
-    for (std::uint32_t c = 0; c < n; ++c) by_component[c] = c;
-    std::stable_sort(by_component.begin(), by_component.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return components.of[a] < components.of[b]; });
-    for (std::uint32_t c : by_component) {
-      if (graph_.lines_of(c) == 0) continue;
-      if (components.cyclic[static_cast<std::size_t>(components.of[c])]) {
-        levels_[c] = kCapped;
-        continue;
-      }
-      int deepest = 0;
-      for (std::uint32_t l = graph_.line_begin[c]; l < graph_.line_begin[c + 1]; ++l)
-        for (int t : graph_.targets_of(l))
-          if (graph_.has_lines(t)) deepest = std::max<int>(deepest, levels_[static_cast<std::size_t>(t)]);
-      levels_[c] = static_cast<std::uint8_t>(std::min<int>(kCapped, deepest + 1));
-      if (levels_[c] < kCapped)
-        plateau_[c] = from_lines(c, [&](int t) {
-          return graph_.has_lines(t) ? plateau_[static_cast<std::size_t>(t)] : Longest{};
-        });
-    }
-  }
-
   const CategoryGraph& graph_;
-  std::vector<std::uint8_t> levels_;
-  std::vector<Longest> plateau_;   // the longest from any depth where the plateau holds
-  std::vector<Longest> at_depth_;  // depth 2's figures, where the plateau does not hold
-  std::vector<Longest> next_;
-  std::unordered_map<int, Longest> at_depth_1_;  // the few categories that level templates name
+  std::vector<Longest> depth_1_, depth_2_;
 };
 
 // One drawn expansion, measured: the same nesting and macro bounds as expansion, no message bound.
@@ -366,7 +311,7 @@ int as_int(std::uint64_t n) {
 // file always gets the same report).
 void check_expansion_lengths(const PhraseDatabase& db, const CategoryGraph& graph,
                              const Components& components, Findings& out) {
-  LongestTable table(graph, components);
+  const LongestTable table(graph);
   for (std::size_t c = 0; c < graph.categories(); ++c) {
     const Category& category = db.categories[c];
     for (std::size_t k = 0; k < graph.lines_of(c); ++k) {
@@ -424,6 +369,10 @@ Findings check_database(const PhraseDatabase& db) {
   check_expansion_lengths(db, graph, components, found);
   check_macro_depth(db, graph, components, found);
   check_reply_categories(db, graph, found);
+  if (db.past_count.first_header > 0)
+    found.push_back({.line = db.past_count.first_header,
+                     .kind = FindingKind::kPastCount,
+                     .number = db.past_count.categories - 1});
   std::stable_sort(found.begin(), found.end(),
                    [](const Finding& a, const Finding& b) { return a.line < b.line; });
   return found;
@@ -487,6 +436,16 @@ void append_finding_text(std::string& out, const Finding& finding, const PhraseD
       append_format(out, "trigger \"%s\" is already taken by \"%s\" of the reply category at line %d",
                     {finding.name, taking_trigger(db, finding),
                      db.categories[static_cast<std::size_t>(finding.category)].header_line});
+      break;
+    case FindingKind::kPastCount:
+      append_format(out, "the count line says %d %s, so this header",
+                    {db.count, db.count == 1 ? "category" : "categories"});
+      if (finding.number > 0)
+        append_format(out, ", the %d after it and their lines", {finding.number});
+      else
+        append_format(out, " and its lines", {});
+      append_format(out, " are never loaded; set the count on line %d to %d",
+                    {db.past_count.count_line, db.count + finding.number + 1});
       break;
   }
 }

@@ -8,6 +8,7 @@
 
 #include "check/category_graph.h"
 #include "check/findings.h"
+#include "check/reply_findings.h"
 #include "phrases/macro_walk.h"
 #include "text/cp437.h"
 #include "text/decimal.h"
@@ -27,7 +28,8 @@ constexpr Mark kUnreached{"orange", "not reached"};
 constexpr Mark kEndless{"red", "only expands into itself"};
 constexpr Mark kEmpty{"blue", "empty"};
 constexpr Mark kUnmatched{"magenta", "names no category"};
-constexpr Mark kCategoryMarks[] = {kHidden, kUnreached, kEndless, kEmpty};
+constexpr Mark kNeverAnswers{"purple", "never answers"};
+constexpr Mark kCategoryMarks[] = {kNeverAnswers, kHidden, kUnreached, kEndless, kEmpty};
 
 // A DOT string: the text as UTF-8 glyphs whatever the locale (Graphviz reads UTF-8), with quotes
 // and backslashes escaped, then more lines of the label (already in DOT's escapes).
@@ -89,6 +91,7 @@ void write_legend(std::ostream& out) {
 void write_dot(std::ostream& out, const PhraseDatabase& db, std::string_view file) {
   const CategoryGraph graph = build_category_graph(db);
   const CategoryFlaws flaws = category_flaws(graph);
+  const std::vector<bool> never_answers = never_answering(db, graph);
   out << "digraph phrases {\n  label=" << dot_string(outside_text_to_cp437(quote_name(file, Charset())))
       << ";\n  labelloc=t;\n  rankdir=LR;\n  node [shape=box];\n";
 
@@ -100,7 +103,8 @@ void write_dot(std::ostream& out, const PhraseDatabase& db, std::string_view fil
     const Mark* mark = graph.reply[c] ? &kReply : nullptr;
     std::string says = "\\n" + counted_lines(static_cast<std::int64_t>(graph.lines_of(c)));
     if (mark != nullptr) says += std::string("\\n") + mark->words;
-    const bool marked[] = {flaws.hidden[c], flaws.unreached[c], flaws.endless[c], flaws.empty_but_named[c]};
+    const bool marked[] = {never_answers[c], flaws.hidden[c], flaws.unreached[c], flaws.endless[c],
+                           flaws.empty_but_named[c]};
     for (std::size_t m = 0; m < std::size(kCategoryMarks); ++m) {
       if (!marked[m]) continue;
       mark = &kCategoryMarks[m];

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "phrases/loader.h"
+#include "phrases/reply_category.h"
 #include "text/cp437_case.h"
 
 namespace velmora {
@@ -25,30 +26,35 @@ bool loosely_equal(std::string_view a, std::string_view b) {
   }
 }
 
-// The edit distance of two folded names if it is at most limit, else limit + 1: only the cells within
-// limit of the diagonal can hold a distance that small.
+// The edit distance of two folded names if it is at most limit, else limit + 1, a swap of two
+// neighbouring letters counting as one edit: only the cells within limit of the diagonal can hold a
+// distance that small.
 int bounded_distance(std::string_view folded_a, std::string_view folded_b, int limit) {
   const auto la = static_cast<int>(folded_a.size()), lb = static_cast<int>(folded_b.size());
   const int over = limit + 1;
   if (std::abs(la - lb) > limit) return over;
   constexpr int kRow = kMaxName + 2 * kMaxEdits + 2;  // folded_b is a category name
-  int rows[2][kRow];
-  int* previous = rows[0];
-  int* current = rows[1];
+  int rows[3][kRow];
+  int* before = rows[0];  // row i - 2
+  int* previous = rows[1];
+  int* current = rows[2];
   for (int j = 0; j <= lb; ++j) previous[j] = std::min(j, over);
+  auto a = [&](int i) { return folded_a[static_cast<std::size_t>(i - 1)]; };
+  auto b = [&](int j) { return folded_b[static_cast<std::size_t>(j - 1)]; };
   for (int i = 1; i <= la; ++i) {
     const int from = std::max(1, i - limit), to = std::min(lb, i + limit);
     current[from - 1] = from == 1 ? std::min(i, over) : over;
     int row_best = current[from - 1];
     for (int j = from; j <= to; ++j) {
-      const bool same =
-          folded_a[static_cast<std::size_t>(i - 1)] == folded_b[static_cast<std::size_t>(j - 1)];
       const int up = j <= i - 1 + limit ? previous[j] + 1 : over;
-      current[j] = std::min({previous[j - 1] + (same ? 0 : 1), up, current[j - 1] + 1, over});
+      current[j] = std::min({previous[j - 1] + (a(i) == b(j) ? 0 : 1), up, current[j - 1] + 1, over});
+      if (i > 1 && j > 1 && a(i) == b(j - 1) && a(i - 1) == b(j) && a(i) != b(j))
+        current[j] = std::min(current[j], before[j - 2] + 1);
       row_best = std::min(row_best, current[j]);
     }
     if (to < lb) current[to + 1] = over;
     if (row_best > limit) return over;
+    std::swap(before, previous);
     std::swap(previous, current);
   }
   return previous[lb];
@@ -77,13 +83,14 @@ struct Suggestible {
   std::size_t size;
 };
 
-// In file order.
+// In file order. A reply category is never suggested: no macro draws from one, and its name may be
+// longer than any other.
 std::vector<Suggestible> suggestible_categories(const PhraseDatabase& db) {
   std::vector<Suggestible> names;
   const std::vector<int> first = first_of_names(db);
   for (std::size_t c = 0; c < db.categories.size(); ++c) {
     const Category& category = db.categories[c];
-    if (first[c] == static_cast<int>(c))
+    if (first[c] == static_cast<int>(c) && !is_reply_category(category.name))
       names.push_back({&category, letters_of(category.name), category.name.size()});
   }
   return names;
@@ -96,24 +103,30 @@ bool may_be_within(std::string_view wanted, std::uint64_t letters, const Suggest
          lacks_at_most(letters, s.letters, edits) && lacks_at_most(s.letters, letters, edits);
 }
 
-const Category* nearest_category(std::span<const Suggestible> names, std::string_view name) {
-  const std::uint64_t letters = letters_of(name);
-  const int edits = std::min<int>(kMaxEdits, static_cast<int>(name.size() / 3));
-  const std::string wanted = to_upper_cp437(name);
+// What one name asked for has found so far.
+struct Search {
+  std::string_view name;
+  std::string wanted;  // folded
+  std::uint64_t letters;
+  int best_distance;  // the edits allowed, plus one, until a name that near is found
   const Category* best = nullptr;
-  int best_distance = edits + 1;
-  // In file order: the first loose match wins over any near one, and of names as near the first.
-  for (const Suggestible& s : names) {
-    if (s.letters == letters && loosely_equal(s.category->name, name)) return s.category;
-    // Nearer than one edit is only a loose match.
-    if (best_distance == 1 || !may_be_within(wanted, letters, s, best_distance - 1)) continue;
-    const int d = bounded_distance(wanted, to_upper_cp437(s.category->name), best_distance - 1);
-    if (d < best_distance) {
-      best_distance = d;
-      best = s.category;
-    }
+  bool loose = false;  // best equals the name loosely: nothing can beat it
+};
+
+void look_at(Search& search, const Suggestible& s) {
+  if (s.letters == search.letters && loosely_equal(s.category->name, search.name)) {
+    search.best = s.category;
+    search.loose = true;
+    return;
   }
-  return best;
+  // Nearer than one edit is only a loose match.
+  if (search.best_distance == 1 || !may_be_within(search.wanted, search.letters, s, search.best_distance - 1))
+    return;
+  const int d = bounded_distance(search.wanted, to_upper_cp437(s.category->name), search.best_distance - 1);
+  if (d < search.best_distance) {
+    search.best_distance = d;
+    search.best = s.category;
+  }
 }
 
 }  // namespace
@@ -122,9 +135,18 @@ std::vector<const Category*> nearest_categories(const PhraseDatabase& db,
                                                 std::span<const std::string_view> names) {
   std::vector<const Category*> answers;
   if (names.empty()) return answers;  // a clean file asks nothing
-  const std::vector<Suggestible> suggestible = suggestible_categories(db);
+  std::vector<Search> searches;
+  searches.reserve(names.size());
+  for (std::string_view name : names)
+    searches.push_back({name, to_upper_cp437(name), letters_of(name),
+                        std::min<int>(kMaxEdits, static_cast<int>(name.size() / 3)) + 1});
+  // Every name asked for at each category, in file order: the first loose match wins over any near
+  // one, and of names as near the first. The categories are read once, the few searches kept at hand.
+  for (const Suggestible& s : suggestible_categories(db))
+    for (Search& search : searches)
+      if (!search.loose) look_at(search, s);
   answers.reserve(names.size());
-  for (std::string_view name : names) answers.push_back(nearest_category(suggestible, name));
+  for (const Search& search : searches) answers.push_back(search.best);
   return answers;
 }
 

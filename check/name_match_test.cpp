@@ -34,16 +34,22 @@ std::string suggestion(const PhraseDatabase& db, const std::string& name) {
 
 TEST(NearestCategories, Suggestions) {
   const std::string long_name = "PITKAN_NIMEN_KATEGORIA_JOSSA_ON_PALJON";  // 38 characters
-  std::vector<std::string> names = {"KYSYMYS", "TERVEHDYS ", "s\x84\x84", "AB",      "ABC",
-                                    "LAUSE",   "LAUSEET",    "lause",     long_name, "AIKA"};
+  std::vector<std::string> names = {"KYSYMYS", "TERVEHDYS ", "s\x84\x84", "AB",   "ABC",  "LAUSE",
+                                    "LAUSEET", "lause",      long_name,   "AIKA", "HYMIO"};
   // Far from every case: many names to pass over.
   for (int i = 0; i < 3000; ++i)
     names.push_back((i % 2 ? "QZ" : "QZ_FILLER_QWERTY_") + std::to_string(i * 7919 % 100000) + "WQ");
+  names.push_back(phrase_test::forty_triggers());  // a reply category, longer than other names
   const PhraseDatabase db = with_categories(names);
   const struct {
     std::string macro, want;
   } cases[] = {
-      {"KYSYMSY", "KYSYMYS"},        // two neighbours swapped: two edits
+      {"KYSYMSY", "KYSYMYS"},        // two neighbours swapped: one edit
+      {"YKSYMSY", "KYSYMYS"},        // two swaps
+      {"HYMOI", "HYMIO"},            // a swap is the one edit of a name of five
+      {"hymoi", "HYMIO"},            // letter case is no edit
+      {"HMYOI", "(none)"},           // two swaps are two
+      {"IHYMO", "(none)"},           // a letter moved two places is two edits
       {"kysymys ", "KYSYMYS"},       // a space added, case of A-Z
       {"KYSMYS", "KYSYMYS"},         // a letter left out
       {"KYYSYMYS", "KYSYMYS"},       // a letter added
@@ -66,6 +72,7 @@ TEST(NearestCategories, Suggestions) {
       {"ITKAN_NIMEN_KATEGORIA_JOSSA_ON_PALJONX", long_name},    // one left out first, one added last
       {"PITKAN_NIMEN_KATEGORIA", "(none)"},
       {"", "(none)"},
+      {phrase_test::forty_triggers().substr(1), "(none)"},  // no macro draws from a reply category
   };
   for (const auto& c : cases) EXPECT_EQ(suggestion(db, c.macro), c.want) << c.macro;
 }
@@ -79,21 +86,23 @@ TEST(NearestCategories, KysymysInTheShippedFile) {
   EXPECT_EQ(suggestion(*db, "KYSYMSY"), "KYSYMYS");
 }
 
-// Plain edit distance with the same case folding, for the names of this test (A-Z only).
+// Edit distance with the same case folding, a swap of neighbours one edit, over the whole table, for
+// the names of this test (A-Z only).
 int distance(const std::string& a, const std::string& b) {
-  std::vector<int> row(b.size() + 1);
-  std::iota(row.begin(), row.end(), 0);
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    int diagonal = row[0];
-    row[0] = static_cast<int>(i);
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const int above = row[j];
-      row[j] = std::min(
-          {row[j] + 1, row[j - 1] + 1, diagonal + (std::toupper(a[i - 1]) != std::toupper(b[j - 1]))});
-      diagonal = above;
+  std::vector<std::vector<int>> d(a.size() + 1, std::vector<int>(b.size() + 1));
+  auto same = [](char x, char y) { return std::toupper(x) == std::toupper(y); };
+  for (std::size_t i = 0; i <= a.size(); ++i) {
+    for (std::size_t j = 0; j <= b.size(); ++j) {
+      if (i == 0 || j == 0) {
+        d[i][j] = static_cast<int>(i + j);
+        continue;
+      }
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + !same(a[i - 1], b[j - 1])});
+      if (i > 1 && j > 1 && same(a[i - 1], b[j - 2]) && same(a[i - 2], b[j - 1]))
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
     }
   }
-  return row[b.size()];
+  return d[a.size()][b.size()];
 }
 
 // The first name at the least edit distance from macro, within the edits allowed for its length
@@ -140,7 +149,8 @@ TEST(NearestCategories, AsComparingWithEveryName) {
 }
 
 // The same for misspellings of names over many letters, where an edit brings in or takes away a letter
-// that the rest of the name lacks: the names passed over without measuring must be the far ones only.
+// that the rest of the name lacks, or swaps two: the names passed over without measuring must be the far ones
+// only.
 TEST(NearestCategories, MisspeltNamesAsComparingWithEveryName) {
   SeededRandom random(17);
   const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZab_0123456789";
@@ -159,12 +169,15 @@ TEST(NearestCategories, MisspeltNamesAsComparingWithEveryName) {
     std::string macro = names[random.next() % names.size()];
     for (int e = 1 + static_cast<int>(random.next() % 3); e > 0 && !macro.empty(); --e) {
       const std::size_t at = random.next() % macro.size();
-      switch (random.next() % 3) {
+      switch (random.next() % 4) {
         case 0:
           macro[at] = letter();
           break;
         case 1:
           macro.erase(at, 1);
+          break;
+        case 2:
+          if (at + 1 < macro.size()) std::swap(macro[at], macro[at + 1]);
           break;
         default:
           macro.insert(at, 1, letter());

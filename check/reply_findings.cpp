@@ -71,6 +71,24 @@ void check_reply_categories(const PhraseDatabase& db, const CategoryGraph& graph
   }
 }
 
+std::vector<bool> never_answering(const PhraseDatabase& db, const CategoryGraph& graph) {
+  Findings found;
+  check_reply_categories(db, graph, found);
+  // The findings come category by category, each at its header's line.
+  std::vector<bool> never(db.categories.size(), false);
+  std::size_t f = 0;
+  for (std::size_t c = 0; c < db.categories.size() && f < found.size(); ++c) {
+    const Category& category = db.categories[c];
+    std::size_t taken = 0;
+    for (; f < found.size() && found[f].line == category.header_line; ++f) {
+      if (found[f].kind == FindingKind::kNoTriggers) never[c] = true;
+      taken += found[f].kind == FindingKind::kTakenTrigger;
+    }
+    if (taken > 0 && taken == reply_triggers(category.name).size()) never[c] = true;
+  }
+  return never;
+}
+
 std::string_view taking_trigger(const PhraseDatabase& db, const Finding& finding) {
   const Category& category = db.categories[static_cast<std::size_t>(finding.category)];
   return reply_triggers(category.name)[static_cast<std::size_t>(finding.number)];

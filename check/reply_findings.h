@@ -1,8 +1,10 @@
 // What the checker finds in reply categories' names: the trigger words that can never answer.
 #pragma once
 
+#include <vector>
+
 #include "check/category_graph.h"
-#include "check/findings.h"
+#include "check/finding.h"
 #include "phrases/phrase_database.h"
 
 namespace velmora {
@@ -12,6 +14,10 @@ namespace velmora {
 // too (a later fallback's "*" is taken by the first fallback). Hidden categories are left to their
 // own finding.
 void check_reply_categories(const PhraseDatabase& db, const CategoryGraph& graph, Findings& out);
+
+// Per category: a reply category that can never answer, having no trigger words or all of them taken
+// by earlier reply categories as check_reply_categories finds them.
+std::vector<bool> never_answering(const PhraseDatabase& db, const CategoryGraph& graph);
 
 // The trigger of reply category `category` that a kTakenTrigger finding names.
 std::string_view taking_trigger(const PhraseDatabase& db, const Finding& finding);

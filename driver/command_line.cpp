@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "driver/long_options.h"
+#include "phrases/expand.h"
 #include "room/input_line.h"
 #include "text/ascii_case.h"
 #include "text/decimal.h"

@@ -9,6 +9,7 @@
 #include "driver/chat_loop.h"
 #include "driver/command_line.h"
 #include "driver/data_file.h"
+#include "phrases/expand.h"
 #include "phrases/loader.h"
 #include "room/input_line.h"
 #include "room/transcript.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/fifo_file.h"
+#include "phrases/fifo_file.h"
 #include "text/charset.h"
 #include "text/file_descriptor.h"
 

@@ -40,12 +40,14 @@ class TextLines {
 std::size_t drop_carriage_returns(char* line, std::size_t size);
 
 // The next line that is neither empty nor begins with ";", or none at the end of the text. Skipped
-// lines of any length are skipped whole.
+// lines of any length are skipped whole; the first skipped line that begins with ";" goes in
+// first_comment when that is given and still 0.
 template <class Lines>
-auto read_data_line(Lines& lines) -> decltype(lines.next()) {
+auto read_data_line(Lines& lines, int* first_comment = nullptr) -> decltype(lines.next()) {
   for (;;) {
     auto line = lines.next();
     if (!line || (!line->text.empty() && line->text.front() != ';')) return line;
+    if (first_comment != nullptr && *first_comment == 0 && !line->text.empty()) *first_comment = line->number;
   }
 }
 

@@ -16,8 +16,10 @@ namespace velmora {
 inline constexpr int kMaxMacroDepth = 32;
 inline constexpr int kMaxMacros = 2000;
 
-// The macro that stands for the local user's alias, as the user gave it.
+// The macro that stands for the local user's alias, as the user gave it, and the longest alias a
+// user may give.
 inline constexpr std::string_view kAliasMacro = "?";
+inline constexpr std::size_t kMaxAlias = 9;
 
 // Writes the expansion of tmpl into out, replacing what out held. Draws one random line per matched
 // macro, depth first, in the order met; @?@ gives the alias (nothing when it is empty) and draws

@@ -32,10 +32,17 @@ std::string quoted(std::string_view name) {
   return text + "\"";
 }
 
+// "NAME=N" with N in digits: a line that reads as a category header.
+bool reads_as_header(std::string_view text) {
+  const std::size_t equals = text.find('=');
+  return equals != std::string_view::npos && equals > 0 && holds_decimal(text.substr(equals + 1));
+}
+
 // What loading found: the categories whose headers it accepted, and, when it keeps them, the phrase
-// lines of all categories in file order.
+// lines of all categories in file order and what follows them.
 struct Found {
   std::int32_t count = 0;
+  PhraseDatabase::PastCount past_count;
   std::vector<Category> categories;
   std::vector<std::size_t> first_line;  // of each category in lines
   bool keep_lines = false;
@@ -74,7 +81,27 @@ struct Loading {
     return false;
   }
 
-  bool load_count(int& count_line) {
+  // What the notes of a refusal tell: the count line, what was read after it, and the category being
+  // read.
+  int count_line = 0;
+  std::string count_text = {};
+  int read_since_count = 0;       // meaningful lines after the count line
+  bool count_fits_lines = false;  // line count + 1 after the count line reads as a header
+  std::string first_header = {};
+  int first_header_line = 0;
+  int header_line = 0;        // of the category being read; 0 before its header is read
+  bool header_taken = false;  // its header was accepted
+  int last_phrase_line = 0;   // the last line read as a phrase line
+  int comment_in_lines = 0;   // the first ";" line among the lines of the last category read
+
+  // The next meaningful line, counted from the count line.
+  auto next_line(int* first_comment = nullptr) {
+    auto line = read_data_line(data, first_comment);
+    if (line && ++read_since_count - 1 == found.count) count_fits_lines = reads_as_header(line->text);
+    return line;
+  }
+
+  bool load_count() {
     const auto line = read_data_line(data);
     if (!line)
       return fail(0,
@@ -95,15 +122,23 @@ struct Loading {
       return fail(line->number, "the count line gives " + std::to_string(found.count) +
                                     " categories; at least 1 is needed");
     count_line = line->number;
+    count_text = std::string(line->text);
     return true;
   }
 
-  bool load_category(int count_line) {
+  bool load_category() {
     const int index = static_cast<int>(found.categories.size());
-    const auto header = read_data_line(data);
+    header_line = 0;
+    header_taken = false;
+    const auto header = next_line();
     if (!header)
       return fail(count_line, "the count line declares " + std::to_string(found.count) +
                                   " categories, but the file ends after " + std::to_string(index));
+    header_line = header->number;
+    if (index == 0) {
+      first_header = std::string(header->text);
+      first_header_line = header->number;
+    }
     if (!check_line(*header, kMaxHeader, "the category header")) return false;
     const std::size_t equals = header->text.find('=');
     if (equals == std::string_view::npos)
@@ -125,18 +160,20 @@ struct Loading {
       return fail(header->number, "the first category, " + quoted(category.name) + ", declares " +
                                       counted_lines(category.line_count) +
                                       "; it needs 10, the templates of the chat levels 0-9");
+    header_taken = true;
     const std::string& name = found.categories.emplace_back(std::move(category)).name;
     found.first_line.push_back(found.lines.size());
-    const int header_line = header->number;
     const std::int32_t line_count = found.categories.back().line_count;
+    comment_in_lines = 0;
 
     // Lines are kept as they arrive: the declared count is only trusted once the lines are there.
     for (std::int32_t k = 0; k < line_count; ++k) {
-      const auto line = read_data_line(data);
+      const auto line = next_line(&comment_in_lines);
       if (!line)
         return fail(header_line, "the file ends " + counted_lines(line_count - k) + " short of category " +
                                      quoted(name) + ", which declares " + std::to_string(line_count));
       if (!check_line(*line, kMaxPhraseLine, "the phrase line")) return false;
+      last_phrase_line = line->number;
       if (found.keep_lines) {
         found.lines.push_back({static_cast<std::uint32_t>(line->text.data() - found.text),
                                static_cast<std::uint32_t>(line->text.size())});
@@ -146,11 +183,64 @@ struct Loading {
     return true;
   }
 
+  // An error in the first category, when the count line would be a header with as many lines as come
+  // before the next line that reads as one: the file may lack its count line.
+  void note_count_line_as_header() {
+    while (read_since_count <= found.count && next_line()) {
+    }
+    if (!count_fits_lines) return;
+    error.notes.push_back(
+        {count_line, "this line, " + quoted(count_text) + ", was read as the count line and line " +
+                         std::to_string(first_header_line) + ", " + quoted(first_header) +
+                         ", as the first category header: if it is a category, the count line before it is "
+                         "missing (as in KATEGORIAT=15)"});
+  }
+
+  // An error at a line read as a header: the category before it declares the lines that led there.
+  void note_lines_before_header() {
+    const Category& before = found.categories.back();
+    if (before.line_count == 0) {
+      error.notes.push_back(
+          {before.header_line, "category " + quoted(before.name) + " declares 0 lines, so line " +
+                                   std::to_string(header_line) + " was read as the next header"});
+    } else {
+      error.notes.push_back(
+          {before.header_line, "category " + quoted(before.name) + " declares " +
+                                   counted_lines(before.line_count) + ", the last of them line " +
+                                   std::to_string(last_phrase_line) + ", so line " +
+                                   std::to_string(header_line) + " was read as the next header"});
+    }
+    if (comment_in_lines > 0)
+      error.notes.push_back({comment_in_lines, "this line among those of category " + quoted(before.name) +
+                                                   " begins with \";\": it was read as a comment, not "
+                                                   "counted as one of its lines"});
+  }
+
+  // Lines after the last counted category that read as categories: skipped whole, as the count asks.
+  void find_categories_past_count() {
+    found.past_count.count_line = count_line;
+    for (auto header = read_data_line(data); header && reads_as_header(header->text);
+         header = read_data_line(data)) {
+      if (found.past_count.first_header == 0) found.past_count.first_header = header->number;
+      ++found.past_count.categories;
+      const std::int32_t lines = parse_decimal(header->text.substr(header->text.find('=') + 1));
+      for (std::int32_t k = 0; k < lines; ++k)
+        if (!read_data_line(data)) return;
+    }
+  }
+
   bool load() {
-    int count_line = 0;
-    if (!load_count(count_line)) return false;
-    for (std::int32_t i = 0; i < found.count; ++i)
-      if (!load_category(count_line)) return false;
+    if (!load_count()) return false;
+    for (std::int32_t i = 0; i < found.count; ++i) {
+      if (load_category()) continue;
+      if (i == 0) {
+        note_count_line_as_header();
+      } else if (header_line > 0 && !header_taken) {
+        note_lines_before_header();
+      }
+      return false;
+    }
+    if (found.keep_lines) find_categories_past_count();
     return true;
   }
 };
@@ -203,8 +293,10 @@ std::optional<PhraseDatabase> load_block(ByteBlock block, const std::string& fil
     category.lines = PhraseLines(found.text, {found.lines.data() + found.first_line[c], count});
     category.line_numbers = {found.line_numbers.data() + found.first_line[c], count};
   }
-  return PhraseDatabase(std::move(block), found.count, std::move(found.categories), std::move(found.lines),
-                        std::move(found.line_numbers));
+  PhraseDatabase db(std::move(block), found.count, std::move(found.categories), std::move(found.lines),
+                    std::move(found.line_numbers));
+  db.past_count = found.past_count;
+  return db;
 }
 
 // Reads a stream line by line as the loader reads it, up to its first refused line. True when no line

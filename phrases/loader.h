@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/streams.h"
 #include "phrases/phrase_database.h"
@@ -16,14 +17,23 @@ namespace velmora {
 inline constexpr std::size_t kMaxCategoryName = 79;
 inline constexpr std::size_t kMaxReplyCategoryName = 253;
 
-// Why a file was refused: where (line 0 when there is no line to name) and what is wrong.
-struct LoadError {
-  std::string file;
+// A line that tells more of why a file was refused: where, and what.
+struct LoadNote {
   int line = 0;
   std::string what;
 };
 
-// "FILE:LINE: what" (or "FILE: what" without a line); each program puts its own name before it.
+// Why a file was refused: where (line 0 when there is no line to name) and what is wrong; then, for a
+// checker to show, the notes on what led to it.
+struct LoadError {
+  std::string file;
+  int line = 0;
+  std::string what;
+  std::vector<LoadNote> notes = {};
+};
+
+// "FILE:LINE: what" (or "FILE: what" without a line), the notes left out; each program puts its own
+// name before it.
 std::string describe(const LoadError& error);
 
 // Reads the file at path; writes "Ladataan kategoria %s...\n" for each category to standard output.

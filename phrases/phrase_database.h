@@ -93,6 +93,12 @@ class PhraseDatabase {
 
   const std::int32_t count;  // from the count line
   const std::span<const Category> categories;
+  // Lines after the last counted category that read as categories of their own, never loaded.
+  struct PastCount {
+    int count_line = 0;
+    int first_header = 0;  // 0: none
+    int categories = 0;
+  } past_count;
 
  private:
   friend const Category* find_category(const PhraseDatabase& db, std::string_view name);
@@ -109,6 +115,7 @@ class PhraseDatabase {
     const Category* category;
   };
   std::vector<NameEntry> by_name_;
+  std::vector<std::uint64_t> key_starts_;  // of by_name_'s keys, in its order: see find_category
 };
 
 // The first category whose name equals name, letter case ignored for A-Z only; nullptr if none.

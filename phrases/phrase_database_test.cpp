@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "phrases/phrase_test_support.h"
+#include "text/ascii_case.h"
+#include "text/random.h"
 
 namespace velmora {
 namespace {
@@ -30,6 +32,37 @@ TEST(FindCategory, IgnoresTheCaseOfAToZOnlyAndTakesTheFirstMatch) {
     }
   }
   EXPECT_EQ(find_category(db, "TERVEHDYS")->lines.front(), "ensimmäinen");
+}
+
+// Against a look at every name in file order, for names that share their first eight characters or
+// fewer, bytes of 128 and more among them, and names that name nothing.
+TEST(FindCategory, AsLookingAtEveryName) {
+  SeededRandom random(3);
+  const std::string letters = "AaBb \x80\xff";
+  auto name = [&] {
+    std::string n = random.next() % 2 ? "KATEGORI" : "";
+    for (int k = static_cast<int>(random.next() % 5); k > 0; --k)
+      n += letters[random.next() % letters.size()];
+    return n.empty() ? std::string("x") : n;
+  };
+  std::vector<std::string> names;
+  std::string file;
+  for (int i = 0; i < 300; ++i) {
+    names.push_back(name());
+    file += names.back() + "=0\n";
+  }
+  const PhraseDatabase db =
+      phrase_test::load_valid("K=301\nTASOT=10\n" + phrase_test::ten_templates() + file);
+  for (int i = 0; i < 2000; ++i) {
+    const std::string asked = i % 2 ? names[random.next() % names.size()] : name();
+    const Category* want = nullptr;
+    for (const Category& category : db.categories)
+      if (equals_ignoring_ascii_case(category.name, asked)) {
+        want = &category;
+        break;
+      }
+    EXPECT_EQ(find_category(db, asked), want) << asked;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "console/memory_console.h"
 #include "console/streams.h"
+#include "phrases/expand.h"
 #include "room/answers.h"
 #include "room/entered_line.h"
 #include "room/input_line.h"

@@ -60,7 +60,7 @@ double seconds_since(Clock::time_point start) {
 }
 
 enum class Stdin { kTerminal, kDevZero, kTwoMebibyteLine };
-enum class Stdout { kTerminal, kDevFull, kClosed };
+enum class Stdout { kTerminal, kDevFull, kClosed, kReaderGone };
 
 struct Row {
   const char* name;
@@ -201,6 +201,12 @@ Child spawn(const Pty& pty, const char* program, std::vector<std::string> args, 
   if (in == Stdin::kTwoMebibyteLine) dup2(open(line_file.c_str(), O_RDONLY), STDIN_FILENO);
   if (out == Stdout::kDevFull) dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
   if (out == Stdout::kClosed) close(STDOUT_FILENO);
+  if (out == Stdout::kReaderGone) {  // a pipe whose reader has gone, as "| head" once head has its lines
+    int ends[2];
+    if (pipe(ends) != 0) std::abort();
+    close(ends[0]);
+    dup2(ends[1], STDOUT_FILENO);
+  }
   if (pipe_fd >= 0) dup2(pipe_fd, kDataPipeFd);
   for (int fd = kDataPipeFd + (pipe_fd >= 0 ? 1 : 0); fd < 64; ++fd) close(fd);
   signal(SIGPIPE, SIG_DFL);  // as a shell starts it, whatever the test ignores
@@ -336,7 +342,7 @@ const Row kRows[] = {
      Stdout::kTerminal,
      false,
      0,
-     ""},
+     "(velmora-check: /dev/fd/3: waiting for a program to write this FIFO \\(Ctrl-C quits\\)\n)?"},
     // An endless stream as the data file is refused at its first line, not read to the size limit.
     {"data_file_dev_zero",
      kVelmora,
@@ -373,6 +379,15 @@ const Row kRows[] = {
      true,
      1,
      "velmora: write error: No space left on device\n"},
+    // A reader that closes early is a write error, not an end by SIGPIPE.
+    {"check_stdout_reader_gone",
+     kVelmoraCheck,
+     {"-s", "50", "{data}"},
+     Stdin::kTerminal,
+     Stdout::kReaderGone,
+     false,
+     2,
+     "velmora-check: write error: Broken pipe\n"},
     {"check_stdout_closed",
      kVelmoraCheck,
      {"-s", "2", "{data}"},
@@ -574,6 +589,7 @@ struct FifoRow {
   FifoEnd end;
   int want_status;
   const char* want_stderr;  // a regular expression for all of standard error; "{fifo}" is its path
+  const char* program = kVelmora;
 };
 
 void PrintTo(const FifoRow& row, std::ostream* out) {
@@ -619,7 +635,7 @@ TEST_P(FifoAtTheOtherEnd, EndsAsItShould) {
   for (const std::string& arg : row.args) args.push_back(replaced(arg, "{fifo}", fifo));
 
   const Pty pty;
-  const Child child = spawn(pty, kVelmora, args, Stdin::kTerminal, Stdout::kTerminal);
+  const Child child = spawn(pty, row.program, args, Stdin::kTerminal, Stdout::kTerminal);
   std::string stderr_text;  // what it said before its other end came
   if (later) {
     // The program says what it waits for before it touches the terminal.
@@ -674,6 +690,12 @@ const FifoRow kFifoRows[] = {
      FifoEnd::kWriterLater,
      0,
      "velmora: {fifo}: waiting for a program to write this FIFO \\(Ctrl-C quits\\)\n"},
+    {"check_data_fifo_without_writer",
+     {"{fifo}"},
+     FifoEnd::kWriterLater,
+     0,
+     "velmora-check: {fifo}: waiting for a program to write this FIFO \\(Ctrl-C quits\\)\n",
+     kVelmoraCheck},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, FifoAtTheOtherEnd, testing::ValuesIn(kFifoRows),

@@ -1,4 +1,4 @@
-#include "driver/fifo_file.h"
+#include "phrases/fifo_file.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,5 +1,5 @@
-// A FIFO named as the data file or the log: its other end is waited for before the terminal is
-// touched, with a line that says so, rather than in raw mode on a blank screen.
+// A FIFO named as a data file or the chat's log: its other end is waited for with a line that says
+// so, and the chat waits before the terminal is touched, rather than in raw mode on a blank screen.
 #pragma once
 
 #include <functional>
