@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "room/room_test_support.h"
+
 namespace velmora {
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "room/room_test_support.h"
+
 namespace velmora {
 namespace {
 

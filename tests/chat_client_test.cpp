@@ -9,7 +9,7 @@
 
 #include "driver/test_run.h"
 #include "room/roster.h"
-#include "terminal/key_decoder.h"
+#include "tests/typed_keys.h"
 
 namespace velmora {
 namespace {
@@ -17,18 +17,10 @@ namespace {
 using driver_test::fixture_file;
 using driver_test::ProgramRun;
 using driver_test::room_script;
+using test::codes_of;
 
 constexpr int kPassMs = 16;  // every pause of the scripted runs
 constexpr int kLightRed = 12;
-
-// The codes read_key gives for the bytes a UTF-8 terminal sends.
-std::string codes_of(std::string_view terminal_bytes) {
-  KeyDecoder decoder;
-  decoder.feed(terminal_bytes, 0);
-  std::string codes;
-  while (decoder.has_key()) codes += static_cast<char>(decoder.take_key());
-  return codes;
-}
 
 // The local user TK's head with an address tag.
 std::string tk(std::string_view tag) {

@@ -10,7 +10,7 @@
 #include "console/memory_console.h"
 #include "driver/startup.h"
 #include "driver/test_run.h"
-#include "terminal/key_decoder.h"
+#include "tests/typed_keys.h"
 #include "text/scripted_random.h"
 
 namespace velmora {
@@ -20,18 +20,10 @@ using driver_test::fixture_file;
 using driver_test::ProgramRun;
 using driver_test::room_script;
 using room_test::trimmed;
+using test::codes_of;
 
 constexpr int kPassMs = 16;  // every pause of the scripted runs
 const std::string kHead = "(101)TK         : ";
-
-// The codes read_key gives for the bytes a UTF-8 terminal sends.
-std::string codes_of(std::string_view terminal_bytes) {
-  KeyDecoder decoder;
-  decoder.feed(terminal_bytes, 0);
-  std::string codes;
-  while (decoder.has_key()) codes += static_cast<char>(decoder.take_key());
-  return codes;
-}
 
 TEST(LineEditing, KeySequencesAndTheLineEnterSubmits) {
   struct Case {
@@ -136,9 +128,12 @@ class WatchedConsole : public MemoryConsole {
 
   std::vector<View> views;
 
+ protected:
+  virtual bool watching() const { return true; }
+
  private:
   void look() {
-    if (cursor_shape() != kCursorNormal) return;
+    if (!watching() || cursor_shape() != kCursorNormal) return;
     View view{trimmed(screen().row_text(screen().cursor_row())), screen().cursor_column()};
     if (views.empty() || views.back() != view) views.push_back(std::move(view));
   }
@@ -224,38 +219,16 @@ TEST(LineEditing, TheInputRowShowsTheLineAroundTheCursor) {
   }
 }
 
-}  // namespace
-}  // namespace velmora
-
-namespace velmora {
-namespace {
-
-// A memory console that notes the cursor's row each time a wait begins while a tone sounds and the
-// cursor is shown: what the user sees of the input line during a whisper's tone.
-class ToneWatchingConsole : public MemoryConsole {
+// What the user sees of the input line while a tone sounds (a whisper's).
+class ToneWatchingConsole : public WatchedConsole {
  public:
   void speaker_tone(int freq) override {
     tone_on_ = freq > 0;
-    MemoryConsole::speaker_tone(freq);
+    WatchedConsole::speaker_tone(freq);
   }
-  void pause_ms(int ms) override {
-    look();
-    MemoryConsole::pause_ms(ms);
-  }
-  int wait_ms(int ms) override {
-    look();
-    return MemoryConsole::wait_ms(ms);
-  }
-
-  std::vector<std::string> seen_during_tones;
 
  private:
-  void look() {
-    if (!tone_on_ || cursor_shape() != kCursorNormal) return;
-    std::string row = trimmed(screen().row_text(screen().cursor_row()));
-    if (seen_during_tones.empty() || seen_during_tones.back() != row)
-      seen_during_tones.push_back(std::move(row));
-  }
+  bool watching() const override { return tone_on_; }
   bool tone_on_ = false;
 };
 
@@ -291,7 +264,9 @@ TEST(LineEditing, KeysTypedDuringAWhispersToneAreDrawnAsTheyCome) {
     ASSERT_EQ(console.tones().size(), 2u) << c.name;
     EXPECT_EQ(console.tones()[0].at_ms, 3200) << c.name;
     EXPECT_EQ(console.tones()[1].at_ms, 3240) << c.name;
-    EXPECT_EQ(console.seen_during_tones, c.seen_during_tones) << c.name;
+    std::vector<std::string> seen;
+    for (const WatchedConsole::View& view : console.views) seen.push_back(view.row);
+    EXPECT_EQ(seen, c.seen_during_tones) << c.name;
     // The whisper line stands whole on its row, the same whatever was typed during its tone.
     const std::string row = trimmed(console.screen().row_text(4));
     EXPECT_TRUE(row.starts_with("(10) Mintsku  99> ")) << row;

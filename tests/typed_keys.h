@@ -1,0 +1,20 @@
+// Keys as the whole-program tests type them: the bytes a UTF-8 terminal sends, decoded.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "terminal/key_decoder.h"
+
+namespace velmora::test {
+
+// The codes read_key gives for the bytes a UTF-8 terminal sends.
+inline std::string codes_of(std::string_view terminal_bytes) {
+  KeyDecoder decoder;
+  decoder.feed(terminal_bytes, 0);
+  std::string codes;
+  while (decoder.has_key()) codes += static_cast<char>(decoder.take_key());
+  return codes;
+}
+
+}  // namespace velmora::test
