@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "console/memory_console.h"
+#include "console/memory_console_test_support.h"
 #include "console/streams.h"
 #include "driver/chat_loop.h"
 #include "driver/run_state.h"

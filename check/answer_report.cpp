@@ -15,7 +15,7 @@ void write_samples_of(std::string& report, const Category& replies, const Phrase
   for (int i = 0; i < kAnswerSamples; ++i) {
     expand_reply(answer, replies, kSampleAlias, db, random);
     report += "  ";
-    append_output_text(report, answer, charset);
+    charset.append_glyph_text(report, answer);
     report += '\n';
   }
 }
@@ -29,8 +29,8 @@ bool append_answer(std::string& report, const std::string& file, const PhraseDat
   const ReplyMatch match = said.empty() ? ReplyMatch{} : match_reply(db, words_of_line(said));
   if (match.category != nullptr && !match.category->lines.empty()) {
     append_format(report, "%s:%d: %s is answered by trigger %s (the word \"%s\")\n",
-                  {file, match.category->header_line, shown, output_text(match.trigger, charset),
-                   output_text(match.word, charset)});
+                  {file, match.category->header_line, shown, charset.glyph_text(match.trigger),
+                   charset.glyph_text(match.word)});
     write_samples_of(report, *match.category, db, random, charset);
     return true;
   }

@@ -40,13 +40,6 @@ std::optional<int> sample_count(std::string_view text) {
   return n;
 }
 
-// An argument in a problem line: in double quotes, or quoted with escapes when it holds a control
-// character, so that no byte of it acts on the terminal.
-std::string shown_argument(std::string_view arg, const Charset& charset) {
-  std::string quoted = quote_name(arg, charset);
-  return quoted == arg ? "\"" + quoted + "\"" : quoted;
-}
-
 // Options may stand anywhere before "--"; "-" alone is a file name. A malformed value of a long option
 // is a problem of one line (usage_too false).
 std::optional<CheckOptions> parse_options(const std::vector<std::string>& args, const Charset& charset,
@@ -75,7 +68,7 @@ std::optional<CheckOptions> parse_options(const std::vector<std::string>& args, 
       options.seed = parse_whole_number(std::string_view(arg).substr(7));
       if (!options.seed) {
         problem = "--seed needs a decimal number from 0 to 18446744073709551615, not " +
-                  shown_argument(std::string_view(arg).substr(7), charset);
+                  quote_word(std::string_view(arg).substr(7), charset);
         usage_too = false;
         return std::nullopt;
       }
@@ -90,7 +83,7 @@ std::optional<CheckOptions> parse_options(const std::vector<std::string>& args, 
       }
       const std::optional<int> n = sample_count(value);
       if (!n) {
-        problem = "-s needs a number of 0 or more, not " + shown_argument(value, charset);
+        problem = "-s needs a number of 0 or more, not " + quote_word(value, charset);
         return std::nullopt;
       }
       options.samples = *n;
@@ -144,7 +137,7 @@ void write_findings(std::ostream& out, const std::string& file, const Findings& 
     text.clear();
     append_finding_text(text, finding, db);
     append_format(piece, "%s:%d: warning: ", {file, finding.line});
-    append_output_text(piece, text, charset);
+    charset.append_glyph_text(piece, text);
     piece += '\n';
     if (piece.size() >= kReportPiece) {
       out << piece;
@@ -183,7 +176,7 @@ int check_file(const std::string& file, const CheckOptions& options, std::ostrea
   if (!options.answers.empty()) {
     std::vector<TypedText> texts;
     for (const std::string& text : options.answers)
-      texts.push_back({charset.to_cp437(text), shown_argument(text, charset)});
+      texts.push_back({charset.to_cp437(text), quote_word(text, charset)});
     const bool answered = write_answers(out, quote_name(file, charset), *db, texts, random, charset);
     return answered ? kCheckClean : kCheckWarnings;
   }

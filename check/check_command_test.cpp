@@ -12,8 +12,8 @@
 #include "check/samples.h"
 #include "phrases/loader.h"
 #include "phrases/phrase_test_support.h"
-#include "tests/scratch_dir.h"
-#include "text/scripted_random.h"
+#include "text/scratch_dir_test_support.h"
+#include "text/scripted_random_test_support.h"
 
 namespace velmora {
 namespace {
@@ -562,7 +562,7 @@ TEST(CheckCommand, DotIsReadByGraphviz) {
     const std::optional<PhraseDatabase> db = load_phrase_database(file, quiet, error);
     ASSERT_TRUE(db);
     for (const Category& category : db->categories) {
-      std::string name = output_text(category.name, Charset());
+      std::string name = Charset().glyph_text(category.name);
       while (name.ends_with(' ')) name.pop_back();
       EXPECT_NE(picture.find(">" + svg_text(name)), std::string::npos) << file << ": " << name;
     }

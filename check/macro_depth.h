@@ -2,7 +2,7 @@
 #pragma once
 
 #include "check/category_graph.h"
-#include "check/findings.h"
+#include "check/finding.h"
 #include "phrases/phrase_database.h"
 
 namespace velmora {

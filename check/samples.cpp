@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "check/category_graph.h"
-#include "console/layout.h"
 #include "phrases/expand.h"
+#include "phrases/line_layout.h"
 #include "phrases/reply_category.h"
 #include "text/decimal.h"
 #include "text/text_format.h"
@@ -28,37 +28,15 @@ std::string message_rows(std::string_view message, const Charset& charset) {
   std::size_t start = 0;
   for (std::size_t brk = message.find("\r\n"); brk != std::string_view::npos;
        brk = message.find("\r\n", start)) {
-    out += output_text(message.substr(start, brk - start), charset);
+    out += charset.glyph_text(message.substr(start, brk - start));
     out += '\n';
     start = brk + 2;
   }
-  out += output_text(message.substr(start), charset);
+  out += charset.glyph_text(message.substr(start));
   return out;
 }
 
 }  // namespace
-
-std::string output_text(std::string_view cp437, const Charset& charset) {
-  std::string out;
-  append_output_text(out, cp437, charset);
-  return out;
-}
-
-void append_output_text(std::string& out, std::string_view cp437, const Charset& charset) {
-  // Most bytes are their own glyph: those are copied a run at a time.
-  auto is_own_glyph = [&](char c) {
-    const std::string& glyph = charset.glyph(static_cast<std::uint8_t>(c));
-    return glyph.size() == 1 && glyph[0] == c;
-  };
-  std::size_t run = 0;
-  for (std::size_t i = 0; i < cp437.size(); ++i) {
-    if (is_own_glyph(cp437[i])) continue;
-    out.append(cp437, run, i - run);
-    out += charset.glyph(static_cast<std::uint8_t>(cp437[i]));
-    run = i + 1;
-  }
-  out.append(cp437, run);
-}
 
 void write_samples(std::ostream& out, const std::string& file, const PhraseDatabase& db, int count,
                    Random& random, const Charset& charset) {
@@ -84,7 +62,7 @@ void write_samples(std::ostream& out, const std::string& file, const PhraseDatab
     out << '\n'
         << file
         << format_text(", replies \"%s\" (line %d):\n",
-                       {output_text(replies.name, charset), replies.header_line});
+                       {charset.glyph_text(replies.name), replies.header_line});
     write_messages(
         [&](std::string& message) { render_reply_message(message, replies, kSampleAlias, db, random); });
   }

@@ -1,5 +1,5 @@
 // Sample messages of each chat level and answers of each reply category, as the chat would show
-// them, and data text on its way out.
+// them.
 #pragma once
 
 #include <ostream>
@@ -12,18 +12,14 @@
 
 namespace velmora {
 
-// Every byte as its code page 437 glyph in charset, so no byte of data acts as a control code.
-std::string output_text(std::string_view cp437, const Charset& charset);
-// The same appended to out.
-void append_output_text(std::string& out, std::string_view cp437, const Charset& charset);
-
 // The alias of the user answered in reply samples, for @?@.
 inline constexpr std::string_view kSampleAlias = "Vieras";
 
 // Under a heading per level 0-9 naming file and the template's line, count messages each: rendered
 // as the chat renders a virtual user's message, its rows wrapped with their 17-space continuation,
-// after an 18-column head holding the sample's number; text as output_text gives it. Then as many
-// answers of each reply category, in file order, under a heading naming it and its header's line.
+// after an 18-column head holding the sample's number; text as Charset::glyph_text gives it. Then
+// as many answers of each reply category, in file order, under a heading naming it and its header's
+// line.
 void write_samples(std::ostream& out, const std::string& file, const PhraseDatabase& db, int count,
                    Random& random, const Charset& charset);
 

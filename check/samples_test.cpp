@@ -8,8 +8,8 @@
 
 #include "check/check_command.h"
 #include "phrases/phrase_test_support.h"
-#include "tests/scratch_dir.h"
-#include "text/scripted_random.h"
+#include "text/scratch_dir_test_support.h"
+#include "text/scripted_random_test_support.h"
 
 namespace velmora {
 namespace {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <streambuf>
 
-#include "console/memory_console.h"
+#include "console/memory_console_test_support.h"
 
 namespace velmora {
 namespace {

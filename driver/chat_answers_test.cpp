@@ -10,7 +10,8 @@
 
 #include "console/colours.h"
 #include "driver/chat_loop.h"
-#include "driver/test_run.h"
+#include "driver/driver_test_support.h"
+#include "phrases/line_layout.h"
 #include "room/answers.h"
 #include "room/room_test_support.h"
 #include "room/roster.h"

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/test_run.h"
+#include "console/stream_sink_test_support.h"
+#include "driver/driver_test_support.h"
 #include "phrases/expand.h"
 #include "room/input_line.h"
 #include "room/roster.h"
-#include "text/scripted_random.h"
+#include "text/scripted_random_test_support.h"
 
 namespace velmora {
 namespace {
@@ -155,12 +156,10 @@ TEST(ChatLoop, ArrowsStopAtTenAndMinusTen) {
 
 TEST(ChatLoop, TypedCharactersBeyondTheLimitAreRefused) {
   MemoryConsole console;
-  std::istringstream in;
-  std::ostringstream out;
-  StandardStreams streams(console, false, false, in, out);
+  test::StreamSink sink(console);
   ScriptedRandom random({});
   const PhraseDatabase db = room_test::phrases();
-  Chat chat{console, streams, random, db, Room{}, Levels{}};
+  Chat chat{console, sink.streams, random, db, Room{}, Levels{}};
   RunState state;
   for (int i = 0; i < 600; ++i) handle_key(chat, state, 'x');
   EXPECT_EQ(state.input_line.text, std::string(kMaxInputLine, 'x'));

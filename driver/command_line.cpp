@@ -19,14 +19,6 @@ std::string identity_text(std::string_view text, std::size_t limit, const Charse
 
 }  // namespace
 
-std::string version_line() {
-  return "velmora " VELMORA_VERSION;
-}
-
-std::string error_line(std::string_view what) {
-  return std::string(kProgramName) + ": " + std::string(what);
-}
-
 bool is_help_request(std::string_view argument) {
   return argument == "/?" || argument == "-?" || equals_ignoring_ascii_case(argument, "/h") ||
          equals_ignoring_ascii_case(argument, "-h") || equals_ignoring_ascii_case(argument, "--help");

@@ -15,14 +15,6 @@ namespace velmora {
 
 inline constexpr const char* kUsageLine = "VELMORA [-f<datafile>] [-n<name>] [-a<alias>] [-v<chatlevel>]";
 
-inline constexpr std::string_view kProgramName = "velmora";
-
-// "velmora " and the version of the build.
-std::string version_line();
-
-// A line for standard error: "velmora: " and what.
-std::string error_line(std::string_view what);
-
 // "/?" or "-?" exactly, or "/h", "-h", "--help" in any letter case.
 bool is_help_request(std::string_view argument);
 

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "driver/data_file.h"
-#include "tests/scratch_dir.h"
+#include "text/scratch_dir_test_support.h"
 
 namespace velmora {
 namespace {

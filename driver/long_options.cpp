@@ -4,7 +4,7 @@
 #include <charconv>
 #include <optional>
 
-#include "driver/command_line.h"
+#include "driver/program_name.h"
 #include "text/decimal.h"
 
 namespace velmora {

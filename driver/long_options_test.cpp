@@ -4,9 +4,9 @@
 
 #include <variant>
 
+#include "driver/driver_test_support.h"
 #include "driver/startup.h"
-#include "driver/test_run.h"
-#include "tests/scratch_dir.h"
+#include "text/scratch_dir_test_support.h"
 
 namespace velmora {
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "console/standard_output.h"
-#include "driver/command_line.h"
 #include "driver/data_file.h"
 #include "driver/pipe_reader.h"
+#include "driver/program_name.h"
 #include "driver/startup.h"
 #include "terminal/terminal_console.h"
 #include "text/charset.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "driver/test_run.h"
+#include "driver/driver_test_support.h"
 
 namespace velmora {
 namespace {

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <regex>
 
+#include "driver/driver_test_support.h"
 #include "driver/pass_pace.h"
-#include "driver/test_run.h"
 #include "text/charset.h"
 
 namespace velmora {

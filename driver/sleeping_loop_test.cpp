@@ -7,7 +7,7 @@
 #include <set>
 #include <string_view>
 
-#include "driver/test_run.h"
+#include "driver/driver_test_support.h"
 
 namespace velmora {
 namespace {

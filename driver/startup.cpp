@@ -9,6 +9,7 @@
 #include "driver/chat_loop.h"
 #include "driver/command_line.h"
 #include "driver/data_file.h"
+#include "driver/program_name.h"
 #include "phrases/expand.h"
 #include "phrases/loader.h"
 #include "room/input_line.h"
@@ -75,7 +76,7 @@ std::variant<PreparedRun, EarlyEnd> prepare_run(const std::vector<std::string>& 
     std::string reason;
     run.data = read_fifo(run.state.data_file, charset, said, reason);
     if (!run.data)
-      return EarlyEnd{1, {}, error_line(quote_name(run.state.data_file, charset) + ": " + reason)};
+      return EarlyEnd{1, {}, error_line(quote_name_utf8(run.state.data_file, charset) + ": " + reason)};
   }
   return run;
 }
@@ -91,7 +92,7 @@ std::optional<RunResult> load_data_file(PreparedRun& run, Streams& streams, cons
                                               : load_phrase_database(*path, streams, error);
   if (!db) {
     LoadError shown = error;  // the file name as the user may not have meant it: quoted if need be
-    shown.file = quote_name(error.file, charset);
+    shown.file = quote_name_utf8(error.file, charset);
     return RunResult{1, error_line(describe(shown))};
   }
   run.db.emplace(std::move(*db));

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "driver/test_run.h"
+#include "driver/driver_test_support.h"
 
 namespace velmora {
 namespace {

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "driver/command_line.h"
+#include "driver/program_name.h"
 #include "text/quote.h"
 
 namespace velmora {
@@ -25,10 +25,7 @@ constexpr const char* kCutNote =
 // A row's code page 437 bytes as the log's text: each cell's glyph, as the screen shows it.
 std::string log_text(std::string_view row, const Charset& charset) {
   const std::size_t end = row.find_last_not_of(' ');
-  row = end == std::string_view::npos ? std::string_view() : row.substr(0, end + 1);
-  std::string text;
-  for (char c : row) text += charset.glyph(static_cast<std::uint8_t>(c));
-  return text;
+  return charset.glyph_text(end == std::string_view::npos ? std::string_view() : row.substr(0, end + 1));
 }
 
 // The first line of a run's log, as "velmora 1.0, 2026-12-22 09:49:34 +0000, --seed=1766396974".
@@ -54,7 +51,7 @@ std::unique_ptr<TranscriptLog> TranscriptLog::open(const std::string& path, std:
     } while (fd < 0 && errno == EINTR);
   }
   if (fd < 0) {
-    error = quote_name(path, charset) + ": " + std::strerror(errno);
+    error = quote_name_utf8(path, charset) + ": " + std::strerror(errno);
     return nullptr;
   }
   // The description is the log's own, so its writes alone stop waiting (a regular file's never do).
@@ -97,7 +94,7 @@ bool TranscriptLog::write_backlog() {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
     if (n <= 0) {
-      error_ = quote_name(path_, charset_) + ": " + std::strerror(n < 0 ? errno : EIO);
+      error_ = quote_name_utf8(path_, charset_) + ": " + std::strerror(n < 0 ? errno : EIO);
       return false;
     }
     written_ += static_cast<std::size_t>(n);
@@ -122,7 +119,7 @@ void TranscriptLog::finish() {
   const std::int64_t lost =
       rows_dropped_ + std::count_if(backlog_.begin(), backlog_.end(), [](const Pending& p) { return p.row; });
   if (error_.empty() && lost > 0)
-    error_ = quote_name(path_, charset_) + ": the log's reader fell behind; " + std::to_string(lost) +
+    error_ = quote_name_utf8(path_, charset_) + ": the log's reader fell behind; " + std::to_string(lost) +
              (lost == 1 ? " row was" : " rows were") + " not logged";
 }
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/scratch_dir.h"
+#include "text/scratch_dir_test_support.h"
 
 namespace velmora {
 namespace {

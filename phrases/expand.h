@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/layout.h"
+#include "phrases/line_layout.h"
 #include "phrases/phrase_database.h"
 #include "text/random.h"
 

@@ -6,7 +6,7 @@
 
 #include "phrases/phrase_test_support.h"
 #include "phrases/wrap.h"
-#include "text/scripted_random.h"
+#include "text/scripted_random_test_support.h"
 
 namespace velmora {
 namespace {

@@ -16,7 +16,7 @@ bool is_fifo(const std::string& path) {
 }
 
 std::string fifo_wait_line(const std::string& path, const Charset& charset, const char* what) {
-  return quote_name(path, charset) + ": waiting for a program to " + what + " this FIFO (Ctrl-C quits)";
+  return quote_name_utf8(path, charset) + ": waiting for a program to " + what + " this FIFO (Ctrl-C quits)";
 }
 
 std::optional<ByteBlock> read_fifo(const std::string& path, const Charset& charset,

@@ -14,6 +14,7 @@
 #include "phrases/stream_lines.h"
 #include "text/cp437.h"
 #include "text/decimal.h"
+#include "text/quote.h"
 #include "text/text_format.h"
 
 namespace velmora {
@@ -25,11 +26,10 @@ constexpr std::size_t kMaxCountLine = 253;
 constexpr std::size_t kMaxHeader = 254;
 constexpr std::size_t kMaxPhraseLine = 253;
 
-// A name from the file as its glyphs in UTF-8, so that no byte of it reaches the terminal as a control code.
+// A name from the file in double quotes, as its glyphs in UTF-8, the loader's messages' charset.
 std::string quoted(std::string_view name) {
-  std::string text = "\"";
-  for (char c : name) text += cp437_glyph_utf8(static_cast<std::uint8_t>(c));
-  return text + "\"";
+  const Charset utf8;
+  return quote_word(utf8.glyph_text(name), utf8);
 }
 
 // "NAME=N" with N in digits: a line that reads as a category header.

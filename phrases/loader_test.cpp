@@ -13,7 +13,7 @@
 #include "phrases/file_bytes.h"
 #include "phrases/phrase_test_support.h"
 #include "phrases/stream_lines.h"
-#include "tests/scratch_dir.h"
+#include "text/scratch_dir_test_support.h"
 
 namespace velmora {
 namespace {

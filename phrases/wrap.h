@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "console/layout.h"
+#include "phrases/line_layout.h"
 
 namespace velmora {
 

@@ -48,7 +48,7 @@ TEST_F(AnswersWaiting, EachIsWrittenWhenDueOnlyByAUserStillPresent) {
   whisper_to(2, 0);
   whisper_to(3, 1000);
   whisper_to(4, 2000);
-  ASSERT_TRUE(remove_user(t.chat.room, 3, t.streams));
+  ASSERT_TRUE(remove_user(t.chat.room, 3, t.sink.streams));
   const std::int64_t delay = typing_delay_ms(std::string("moi Tk").size());
   write_due_answers(t.chat, delay);  // user 2's is due; user 3 has left, the answer with them
   EXPECT_EQ(t.row(10), "( 3) Oskutin  99> moi Tk");
@@ -124,7 +124,7 @@ TEST(Answers, TheUserWhoLastAnsweredKeepsTheConversationForAMinute) {
     write_due_answers(t.chat, answered_ms);
     ASSERT_EQ(t.row(10), "( 5) Tumppi  101: moi Tk");
     if (c.partner_left) {
-      ASSERT_TRUE(remove_user(t.chat.room, 4, t.streams));
+      ASSERT_TRUE(remove_user(t.chat.room, 4, t.sink.streams));
     }
     std::vector<int> answering(kRosterSize, 0);
     int answered = 0;

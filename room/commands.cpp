@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/layout.h"
+#include "phrases/line_layout.h"
 #include "room/local_notice.h"
 #include "room/roster.h"
 #include "room/transcript.h"

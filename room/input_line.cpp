@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/layout.h"
+#include "phrases/line_layout.h"
 #include "phrases/wrap.h"
 #include "room/transcript.h"
 

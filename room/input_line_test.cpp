@@ -43,7 +43,7 @@ TEST(InputLine, DrawStaysOnOneRowOf79Columns) {
     t.console.move_cursor(1, 10);
     t.console.set_text_attr(11);
     InputLine line{c.text, c.text.size()};
-    draw_input_line(t.console, t.streams, kLocalUser, c.alias, c.tag, line);
+    draw_input_line(t.console, t.sink.streams, kLocalUser, c.alias, c.tag, line);
     std::string want = c.want_row;
     want.resize(80, ' ');
     EXPECT_EQ(t.console.screen().row_text(10), want) << c.name;
@@ -61,7 +61,7 @@ TEST(InputLine, DrawAtTheBottomRowNeverScrolls) {
   t.console.move_cursor(1, 25);
   InputLine line{digits(80), 80};
   for (int pass = 0; pass < 3; ++pass) {
-    draw_input_line(t.console, t.streams, kLocalUser, "Anuliinit", "   : ", line);
+    draw_input_line(t.console, t.sink.streams, kLocalUser, "Anuliinit", "   : ", line);
     t.console.move_cursor(1, t.console.cursor_row());
   }
   EXPECT_EQ(t.console.screen().scrolls(), 0);
@@ -121,11 +121,11 @@ TEST(InputLine, TheViewMovesOnlyAsFarAsTheCursorNeeds) {
   for (const Case& c : cases) {
     TestChat t({});
     InputLine line{hundred, hundred.size()};
-    draw_input_line(t.console, t.streams, kLocalUser, "Nick", "   : ", line);
+    draw_input_line(t.console, t.sink.streams, kLocalUser, "Nick", "   : ", line);
     for (const std::string& keys : c.passes) {
       for (char key : keys) press(line, key);
       t.console.move_cursor(1, 10);
-      draw_input_line(t.console, t.streams, kLocalUser, "Nick", "   : ", line);
+      draw_input_line(t.console, t.sink.streams, kLocalUser, "Nick", "   : ", line);
     }
     EXPECT_EQ(line.text, c.want_text) << c.name;
     EXPECT_EQ(t.row(10), "(101)Nick       : " + c.want_text.substr(c.want_from, 61)) << c.name;

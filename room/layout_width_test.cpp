@@ -5,14 +5,14 @@
 
 #include <algorithm>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "console/colours.h"
 #include "console/layout.h"
-#include "console/memory_console.h"
-#include "console/streams.h"
+#include "console/memory_console_test_support.h"
+#include "console/stream_sink_test_support.h"
+#include "phrases/line_layout.h"
 #include "phrases/phrase_test_support.h"
 #include "room/answers.h"
 #include "room/chat.h"
@@ -20,7 +20,7 @@
 #include "room/room_test_support.h"
 #include "room/submit_line.h"
 #include "room/transcript.h"
-#include "text/scripted_random.h"
+#include "text/scripted_random_test_support.h"
 
 namespace velmora {
 namespace {
@@ -61,12 +61,10 @@ struct WidthChat {
   std::string row(int r) const { return trimmed(console.screen().row_text(r)); }
 
   MemoryConsole console;
-  std::istringstream in;
-  std::ostringstream out;
-  StandardStreams streams{console, false, false, in, out};
+  test::StreamSink sink{console};
   ScriptedRandom random{{}};
   PhraseDatabase db = one_long_message();
-  Chat chat{console, streams, random, db, Room{}, Levels{}};
+  Chat chat{console, sink.streams, random, db, Room{}, Levels{}};
 };
 
 struct Event {
@@ -132,7 +130,7 @@ void run_event(WidthChat& t, const Event& e) {
   e.write(t);
   t.console.set_text_attr(kAttrLightCyan);
   InputLine line{typed_300(), 300};
-  draw_input_line(t.console, t.streams, kLocalUser, "Nick", "   : ", line);
+  draw_input_line(t.console, t.sink.streams, kLocalUser, "Nick", "   : ", line);
 }
 
 // The rows from `first` to the one before the cursor's.
@@ -228,7 +226,7 @@ TEST(LayoutWidth, TheCursorStandsOnItsCharacterAtEveryWidth) {
     edit_input_line(line, kScanHome);
     const auto check = [&](const char* way) {
       t.console.move_cursor(1, 10);
-      draw_input_line(t.console, t.streams, kLocalUser, "Nick", "   : ", line);
+      draw_input_line(t.console, t.sink.streams, kLocalUser, "Nick", "   : ", line);
       const Screen& screen = t.console.screen();
       ASSERT_EQ(screen.cursor_row(), 10);
       if (line.cursor == typed.size()) {
@@ -262,7 +260,7 @@ TEST(LayoutWidth, OnAWindowTooNarrowForTheHeadTheNewestCharacterStaysInView) {
   for (const Case& c : cases) {
     WidthChat t(c.width);
     InputLine line{typed_300(), 300};
-    draw_input_line(t.console, t.streams, kLocalUser, c.alias, c.tag, line);
+    draw_input_line(t.console, t.sink.streams, kLocalUser, c.alias, c.tag, line);
     EXPECT_EQ(t.row(10), c.want_row) << c.width;
     EXPECT_EQ(t.console.screen().cursor_column(), c.width) << c.width;
     EXPECT_EQ(t.console.screen().cursor_row(), 10) << c.width;

@@ -4,7 +4,7 @@
 
 #include "room/room_test_support.h"
 #include "room/roster.h"
-#include "text/scripted_random.h"
+#include "text/scripted_random_test_support.h"
 
 namespace velmora {
 namespace {
@@ -79,7 +79,7 @@ TEST(RoomEvents, EachKindActsOrIsBlockedByTheRoom) {
     EXPECT_EQ(t.console.text_attr(), c.attr) << c.name;
     EXPECT_EQ(chat.room.count, c.count_after) << c.name;
     EXPECT_EQ(console.tones().size(), c.beeps ? 2u : 0u) << c.name;
-    EXPECT_EQ(t.out.str(), "") << c.name;
+    EXPECT_EQ(t.sink.out.str(), "") << c.name;
   }
 }
 

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <vector>
 
-#include "console/memory_console.h"
+#include "console/memory_console_test_support.h"
+#include "console/stream_sink_test_support.h"
 #include "room/room_test_support.h"
-#include "text/scripted_random.h"
+#include "text/scripted_random_test_support.h"
 
 namespace velmora {
 namespace {
@@ -61,12 +61,10 @@ TEST(Room, RemoveUserKeepsArrivalOrder) {
   for (const RemoveCase& c : cases) {
     Room room = room_of({9, 4, 0, 30});
     MemoryConsole console;
-    std::istringstream in;
-    std::ostringstream out;
-    StandardStreams streams(console, false, false, in, out);
-    EXPECT_TRUE(remove_user(room, c.index, streams)) << c.name;
+    test::StreamSink sink(console);
+    EXPECT_TRUE(remove_user(room, c.index, sink.streams)) << c.name;
     EXPECT_EQ(present(room), c.want) << c.name;
-    EXPECT_EQ(out.str(), "") << c.name;
+    EXPECT_EQ(sink.out.str(), "") << c.name;
   }
 }
 
@@ -74,11 +72,9 @@ TEST(Room, RemovingAnAbsentUserIsTheInternalError) {
   for (const std::vector<int>& before : {std::vector<int>{}, std::vector<int>{9, 4}}) {
     Room room = room_of(before);
     MemoryConsole console;
-    std::istringstream in;
-    std::ostringstream out;
-    StandardStreams streams(console, false, false, in, out);
-    EXPECT_FALSE(remove_user(room, 17, streams));
-    EXPECT_EQ(out.str(), "This shouldn't happen! User 17");
+    test::StreamSink sink(console);
+    EXPECT_FALSE(remove_user(room, 17, sink.streams));
+    EXPECT_EQ(sink.out.str(), "This shouldn't happen! User 17");
     EXPECT_EQ(present(room), before);
   }
 }

@@ -1,15 +1,15 @@
 // A chat on a memory console for the room's tests: scripted draws, a small phrase database.
 #pragma once
 
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "console/memory_console.h"
+#include "console/memory_console_test_support.h"
+#include "console/stream_sink_test_support.h"
 #include "phrases/phrase_test_support.h"
 #include "room/chat.h"
-#include "text/scripted_random.h"
+#include "text/scripted_random_test_support.h"
 
 namespace velmora::room_test {
 
@@ -63,12 +63,10 @@ struct TestChat {
   std::string row(int r) const { return trimmed(console.screen().row_text(r)); }
 
   MemoryConsole console;
-  std::istringstream in;
-  std::ostringstream out;
-  StandardStreams streams{console, false, false, in, out};
+  test::StreamSink sink{console};
   ScriptedRandom random;
   PhraseDatabase db;
-  Chat chat{console, streams, random, db, Room{}, Levels{}};
+  Chat chat{console, sink.streams, random, db, Room{}, Levels{}};
 };
 
 }  // namespace velmora::room_test

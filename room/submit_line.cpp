@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "console/colours.h"
-#include "console/layout.h"
 #include "phrases/line_address.h"
+#include "phrases/line_layout.h"
 #include "room/alias_address.h"
 #include "room/input_line.h"
 #include "room/roster.h"

@@ -5,13 +5,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <istream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "console/memory_console.h"
-#include "console/streams.h"
+#include "console/memory_console_test_support.h"
+#include "console/stream_sink_test_support.h"
 #include "phrases/expand.h"
 #include "room/answers.h"
 #include "room/entered_line.h"
@@ -46,9 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (text.size() > kMaxInputLine) text.resize(kMaxInputLine);
 
   MemoryConsole console;
-  std::istringstream in;
-  std::ostringstream out;
-  StandardStreams streams(console, false, false, in, out);
+  velmora::test::StreamSink sink(console);
   console.move_cursor(1, console.screen().rows());
 
   const std::string typed = text;
@@ -56,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   InputLine line{typed, typed.size() * (data[0] >> 4) / 15};
   for (const int scan : {0, kScanHome}) {
     edit_input_line(line, scan);
-    draw_input_line(console, streams, kLocalUser, alias, tag, line);
+    draw_input_line(console, sink.streams, kLocalUser, alias, tag, line);
     if (!moves_off_row(typed)) {
       check(console.screen().cursor_row() == console.screen().rows());
       check(console.screen().cursor_column() <= console.columns());
@@ -93,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int row = console.cursor_row();
   const std::int64_t scrolls = console.screen().scrolls();
   InputLine emptied;
-  draw_input_line(console, streams, kLocalUser, alias, address_tag(current), emptied);
+  draw_input_line(console, sink.streams, kLocalUser, alias, address_tag(current), emptied);
   // A new alias may itself hold such bytes: they are typed characters like any other.
   if (!moves_off_row(alias)) check(console.cursor_row() == row && console.screen().scrolls() == scrolls);
   return 0;

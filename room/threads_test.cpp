@@ -123,14 +123,14 @@ TEST(Threads, AUserWhoHasLeftGivesNoAnswerAndGetsNone) {
     t.chat.answers.random.seed(seed);
     plan_thread_answer(t.chat, 2, 5, "moi", 1, 0);
   }
-  ASSERT_TRUE(remove_user(t.chat.room, 4, t.streams));  // Tumppi leaves: the answer with them
+  ASSERT_TRUE(remove_user(t.chat.room, 4, t.sink.streams));  // Tumppi leaves: the answer with them
   write_due_answers(t.chat, 10'000);
   EXPECT_EQ(t.row(10), "");
   EXPECT_TRUE(t.chat.answers.waiting.empty());
   // Tumppi answers Oskutin, who has left when the answer is written: nobody answers it.
   t.chat.room.present[static_cast<std::size_t>(t.chat.room.count++)] = 4;
   t.chat.answers.waiting.push_back({4, 2, false, 2, "moi Oskutin", 0});
-  ASSERT_TRUE(remove_user(t.chat.room, 2, t.streams));
+  ASSERT_TRUE(remove_user(t.chat.room, 2, t.sink.streams));
   write_due_answers(t.chat, 0);
   EXPECT_EQ(t.row(10), "( 5) Tumppi    3: moi Oskutin");
   EXPECT_TRUE(t.chat.answers.waiting.empty());

@@ -5,6 +5,7 @@
 
 #include "console/layout.h"
 #include "phrases/expand.h"
+#include "phrases/line_layout.h"
 #include "phrases/reply_category.h"
 #include "phrases/wrap.h"
 #include "room/address.h"

@@ -48,13 +48,16 @@ constexpr int kShortestErase = 8;
 
 }  // namespace
 
-Renderer::Renderer(RenderOptions options) : options_(options), glyphs_(make_glyph_table(options.utf8)) {
-  for (int attr = 0; attr < 256; ++attr)
-    pens_[static_cast<std::size_t>(attr)] = pen_of_attr(attr, options.colour);
+Renderer::Renderer(RenderOptions options) : Renderer(options, Charset()) {
+  if (options.utf8) return;
+  for (std::string& glyph : glyphs_)
+    if (glyph.size() > 1) glyph = "?";
 }
 
-Renderer::Renderer(RenderOptions options, const Charset& charset) : Renderer(options) {
-  glyphs_ = glyph_table_of(charset);
+Renderer::Renderer(RenderOptions options, const Charset& charset)
+    : options_(options), glyphs_(charset.glyphs()) {
+  for (int attr = 0; attr < 256; ++attr)
+    pens_[static_cast<std::size_t>(attr)] = pen_of_attr(attr, options.colour);
 }
 
 void Renderer::invalidate() {

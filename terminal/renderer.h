@@ -26,7 +26,6 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "terminal/glyphs.h"
 #include "terminal/terminal_colours.h"
 #include "text/charset.h"
 
@@ -130,9 +129,9 @@ class Renderer {
   void draw_cell(const Cell* cells, int column, int row);
 
   RenderOptions options_;
-  GlyphTable glyphs_;
-  bool started_ = false;  // anything sent yet
-  bool known_ = false;    // model_ is what the terminal shows
+  std::array<std::string, 256> glyphs_;  // the bytes sent for each screen byte, never a control code
+  bool started_ = false;                 // anything sent yet
+  bool known_ = false;                   // model_ is what the terminal shows
   int rows_ = 0;
   int left_rows_ = 0;  // the top rows left to the terminal (see continue_from_cursor), not in model_
   bool erase_from_cursor_ = false;  // the next frame starts with an erase from the terminal's cursor

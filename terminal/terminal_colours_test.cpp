@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/pc_colours.h"
+#include "terminal/pc_colours_test_support.h"
 
 namespace velmora {
 namespace {

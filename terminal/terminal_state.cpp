@@ -82,11 +82,17 @@ void hand_back_at_once() {
   hand_back(0);
 }
 
-void set_action(int sig, void (*handler)(int)) {
+// The action the program sets for a signal: handler, nothing else blocked, system calls restarted.
+struct sigaction action_of(void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
+  return action;
+}
+
+void set_action(int sig, void (*handler)(int)) {
+  const struct sigaction action = action_of(handler);
   sigaction(sig, &action, nullptr);
 }
 
@@ -138,10 +144,7 @@ void install(int sig, void (*handler)(int), bool keep_ignored) {
   Shared& s = shared();
   struct sigaction current {};
   if (keep_ignored && sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) return;
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
+  const struct sigaction action = action_of(handler);
   if (sigaction(sig, &action, &s.previous[sig]) == 0) s.installed[sig] = true;
 }
 

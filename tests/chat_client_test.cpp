@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/test_run.h"
+#include "driver/driver_test_support.h"
 #include "room/roster.h"
-#include "tests/typed_keys.h"
+#include "terminal/key_decoder_test_support.h"
 
 namespace velmora {
 namespace {

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "scratch_dir.h"
 #include "terminal/terminal_io.h"
+#include "text/scratch_dir_test_support.h"
 
 namespace {
 
@@ -449,6 +449,44 @@ const Row kRows[] = {
      false,
      1,
      "velmora: '/nonexistent/a\\\\23331mb': No such file or directory\n",
+     64,
+     kLatin1},
+    // A lone byte 0x9B, no UTF-8, is the one-byte CSI of a terminal that reads 8-bit controls: escaped too.
+    {"check_file_name_with_lone_csi",
+     kVelmoraCheck,
+     {"/x/\233.dat"},
+     Stdin::kTerminal,
+     Stdout::kTerminal,
+     false,
+     2,
+     "'/x/\\\\233\\.dat': error: cannot open: No such file or directory\n"},
+    {"data_file_name_with_lone_csi",
+     kVelmora,
+     {"-nTesti", "-aTK", "-f/x/\233.dat"},
+     Stdin::kTerminal,
+     Stdout::kTerminal,
+     false,
+     1,
+     "velmora: '/x/\\\\233\\.dat': cannot open: No such file or directory\n"},
+    // A file name in an 8-bit codeset is shown in it: ISO-8859-1's \344\366 as they are.
+    {"check_file_name_in_8_bit",
+     kVelmoraCheck,
+     {"/x/\344\366.dat"},
+     Stdin::kTerminal,
+     Stdout::kTerminal,
+     false,
+     2,
+     "/x/\344\366\\.dat: error: cannot open: No such file or directory\n",
+     64,
+     kLatin1},
+    {"data_file_name_in_8_bit",
+     kVelmora,
+     {"-nTesti", "-aTK", "-f/x/\344\366.dat"},
+     Stdin::kTerminal,
+     Stdout::kTerminal,
+     false,
+     1,
+     "velmora: /x/\344\366\\.dat: cannot open: No such file or directory\n",
      64,
      kLatin1},
     // A speed past the bound by less than a double tells apart is refused all the same.

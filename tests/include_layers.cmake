@@ -1,7 +1,7 @@
 # Each folder includes only its own headers and those of the folders below it, as its library links
 # them in CMakeLists.txt; the link check alone misses a header-only use from a folder above.
 # Test code (names with "test", fuzz targets) may include the test support in tests/ too; a
-# program's main.cpp may include what the program links.
+# program's main.cpp may include what the program links. No files include each other in a circle.
 # usage: cmake -DSOURCE_DIR=DIR -P include_layers.cmake
 cmake_minimum_required(VERSION 3.20)
 file(READ "${SOURCE_DIR}/CMakeLists.txt" lists)
@@ -49,3 +49,70 @@ foreach(folder ${folders})
     endforeach()
   endforeach()
 endforeach()
+
+# No circle of files that include each other, within a folder or across: x.h and x.cpp are one
+# unit (each name in a message stands for both), so x.cpp including y.h while y.h or y.cpp includes
+# x.h is a circle too. Units that include nothing left are taken away until none can be; what is left
+# holds the circles, each found by following includes from one unit until a unit comes again.
+foreach(folder ${folders})
+  file(GLOB sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
+  foreach(source ${sources})
+    string(REGEX REPLACE "\\.(h|cpp)$" "" unit "${source}")
+    list(APPEND units ${unit})
+    file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^#include \"[^\"]*/[^\"]*\\.h\"")
+    foreach(include ${includes})
+      string(REGEX REPLACE "^#include \"(.*)\\.h\".*" "\\1" used "${include}")
+      if(NOT used STREQUAL unit)
+        list(APPEND uses_unit_${unit} ${used})
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES units)
+
+set(left ${units})
+while(left)
+  # Take away every unit whose includes are all taken away, until none is.
+  set(taken TRUE)
+  while(taken)
+    set(taken FALSE)
+    set(still "")
+    foreach(unit ${left})
+      set(waits FALSE)
+      foreach(used ${uses_unit_${unit}})
+        if(used IN_LIST left)
+          set(waits TRUE)
+          break()
+        endif()
+      endforeach()
+      if(waits)
+        list(APPEND still ${unit})
+      else()
+        set(taken TRUE)
+      endif()
+    endforeach()
+    set(left ${still})
+  endwhile()
+  if(NOT left)
+    break()
+  endif()
+  # Each unit left includes one left: following them comes back to a unit, which closes a circle.
+  list(GET left 0 unit)
+  set(path "")
+  while(NOT unit IN_LIST path)
+    list(APPEND path ${unit})
+    foreach(used ${uses_unit_${unit}})
+      if(used IN_LIST left)
+        set(unit ${used})
+        break()
+      endif()
+    endforeach()
+  endwhile()
+  list(FIND path ${unit} start)
+  list(SUBLIST path ${start} -1 circle)
+  list(JOIN circle " -> " circle_text)
+  message(SEND_ERROR "include circle: ${circle_text} -> ${unit}")
+  # The include that closes it is left out from here on, so the next pass finds the other circles.
+  list(GET circle -1 last)
+  list(REMOVE_ITEM uses_unit_${last} ${unit})
+endwhile()

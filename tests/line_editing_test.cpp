@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console/memory_console.h"
+#include "console/memory_console_test_support.h"
+#include "driver/driver_test_support.h"
 #include "driver/startup.h"
-#include "driver/test_run.h"
-#include "tests/typed_keys.h"
-#include "text/scripted_random.h"
+#include "terminal/key_decoder_test_support.h"
+#include "text/scripted_random_test_support.h"
 
 namespace velmora {
 namespace {

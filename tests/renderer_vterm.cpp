@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "console/screen.h"
+#include "terminal/pc_colours_test_support.h"
 #include "terminal/renderer.h"
 #include "terminal/terminal_colours.h"
-#include "tests/pc_colours.h"
 #include "text/cp437.h"
 
 namespace velmora {

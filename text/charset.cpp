@@ -3,6 +3,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstring>
@@ -65,6 +66,12 @@ class Converter {
   iconv_t cd_;
 };
 
+// U+0080-U+009F, the controls that follow DEL, in UTF-8.
+bool is_c1_control(std::string_view utf8) {
+  return utf8.size() == 2 && static_cast<unsigned char>(utf8[0]) == 0xC2 &&
+         static_cast<unsigned char>(utf8[1]) <= 0x9F;
+}
+
 bool has_control_code(std::string_view bytes) {
   for (char c : bytes)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
@@ -111,6 +118,7 @@ Charset::Charset(std::string_view codeset) : codeset_(codeset), utf8_(is_utf8_na
     if (!utf8) continue;
     if (const std::optional<std::uint8_t> code = utf8_char_to_cp437(*utf8))
       typed_[static_cast<std::size_t>(b)] = *code;
+    if (!is_c1_control(*utf8)) upper_utf8_[static_cast<std::size_t>(b - 0x80)] = *utf8;
   }
 }
 
@@ -119,22 +127,81 @@ Charset Charset::of_locale() {
   return Charset(chosen_codeset(locale, locale != nullptr ? nl_langinfo(CODESET) : nullptr));
 }
 
+std::string Charset::glyph_text(std::string_view cp437) const {
+  std::string out;
+  append_glyph_text(out, cp437);
+  return out;
+}
+
+void Charset::append_glyph_text(std::string& out, std::string_view cp437) const {
+  // Most bytes are their own glyph: those are copied a run at a time.
+  auto is_own_glyph = [&](char c) {
+    const std::string& glyph = glyphs_[static_cast<std::uint8_t>(c)];
+    return glyph.size() == 1 && glyph[0] == c;
+  };
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < cp437.size(); ++i) {
+    if (is_own_glyph(cp437[i])) continue;
+    out.append(cp437, run, i - run);
+    out += glyphs_[static_cast<std::uint8_t>(cp437[i])];
+    run = i + 1;
+  }
+  out.append(cp437, run);
+}
+
 std::string Charset::from_cp437(std::string_view cp437) const {
   std::string out;
   out.reserve(cp437.size());
-  for (char c : cp437) {
-    if (c == '\n' || c == '\r' || c == '\t') {
-      out += c;
-    } else {
-      out += glyphs_[static_cast<std::uint8_t>(c)];
-    }
+  std::size_t start = 0;
+  for (std::size_t end = cp437.find_first_of("\n\r\t"); end != std::string_view::npos;
+       end = cp437.find_first_of("\n\r\t", start)) {
+    append_glyph_text(out, cp437.substr(start, end - start));
+    out += cp437[end];
+    start = end + 1;
   }
+  append_glyph_text(out, cp437.substr(start));
   return out;
 }
 
 std::string Charset::from_utf8(std::string_view utf8) const {
   if (utf8_) return std::string(utf8);
-  return from_cp437(outside_text_to_cp437(utf8));
+  if (classify_outside_text(utf8) != OutsideText::kUtf8) return from_cp437(utf8);
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto length = static_cast<std::size_t>(utf8_length(static_cast<unsigned char>(utf8[i])));
+    const std::string_view character = utf8.substr(i, length);
+    i += length;
+    if (length == 1) {
+      out += from_cp437(character);
+    } else if (const std::optional<std::uint8_t> code = utf8_char_to_cp437(character)) {
+      out += glyphs_[*code];
+    } else {
+      const auto own = std::find(upper_utf8_.begin(), upper_utf8_.end(), character);
+      out += own == upper_utf8_.end() ? '?' : static_cast<char>(0x80 + (own - upper_utf8_.begin()));
+    }
+  }
+  return out;
+}
+
+std::string Charset::to_utf8(std::string_view text) const {
+  if (utf8_) return std::string(text);
+  std::string out;
+  for (char c : text) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte < 0x80) {
+      out += c;
+    } else if (const std::string& own = upper_utf8_[byte - 0x80]; !own.empty()) {
+      out += own;
+    } else {
+      out += '?';
+    }
+  }
+  return out;
+}
+
+bool Charset::prints_byte(std::uint8_t byte) const {
+  if (byte < 0x80) return byte >= 0x20 && byte != 0x7F;
+  return !upper_utf8_[byte - 0x80].empty();
 }
 
 std::optional<std::uint8_t> Charset::typed_byte_to_cp437(std::uint8_t byte) const {

@@ -30,11 +30,25 @@ class Charset {
   // The bytes that show a code page 437 byte's glyph: the glyph itself where the codeset has it, else
   // a one-column ASCII stand-in (box drawing as + - |), "?" where nothing fits. Never a control code.
   const std::string& glyph(std::uint8_t byte) const { return glyphs_[byte]; }
+  // The glyph of every byte, as glyph() gives them.
+  const std::array<std::string, 256>& glyphs() const { return glyphs_; }
+  // Code page 437 text as its glyphs, every byte (line ends too), so that no byte of it acts as a
+  // control code.
+  std::string glyph_text(std::string_view cp437) const;
+  void append_glyph_text(std::string& out, std::string_view cp437) const;
   // Code page 437 text for a stream: each byte as its glyph, line ends and tabs kept as they are.
   std::string from_cp437(std::string_view cp437) const;
   // The program's own UTF-8 text (messages) for a stream: as it is in UTF-8, else each character as
-  // from_cp437 gives its glyph ("?" for one code page 437 lacks).
+  // from_cp437 gives its glyph, or as the codeset's own byte where code page 437 lacks it ("?" when
+  // neither has it).
   std::string from_utf8(std::string_view utf8) const;
+  // Text in this charset (a file name shown in a message) as UTF-8, for from_utf8 to give back: as it
+  // is in UTF-8; in an 8-bit codeset each byte as its character, "?" for one that is no printable
+  // character there.
+  std::string to_utf8(std::string_view text) const;
+  // Whether a byte of an 8-bit codeset is a printable character there: not a control (C0, DEL, C1)
+  // and known to iconv. Not for UTF-8, whose characters are longer.
+  bool prints_byte(std::uint8_t byte) const;
 
   // The code page 437 byte of a byte typed in an 8-bit codeset (E4 in ISO-8859-1 gives 132, ä);
   // nothing when the codeset's character has no glyph. Not for UTF-8, whose characters are longer.
@@ -46,7 +60,8 @@ class Charset {
   std::string codeset_;
   bool utf8_;
   std::array<std::string, 256> glyphs_;
-  std::array<std::int16_t, 256> typed_;  // -1: no code page 437 byte
+  std::array<std::int16_t, 256> typed_;      // -1: no code page 437 byte
+  std::array<std::string, 128> upper_utf8_;  // bytes 128-255 of an 8-bit codeset; empty: no printable one
 };
 
 }  // namespace velmora

@@ -1,4 +1,4 @@
-// Keys as the whole-program tests type them: the bytes a UTF-8 terminal sends, decoded.
+// The codes the key decoder gives for keys as a UTF-8 terminal sends them, for the tests that type them.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "text/scripted_random.h"
+#include "text/scripted_random_test_support.h"
 
 namespace velmora {
 

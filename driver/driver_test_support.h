@@ -9,13 +9,13 @@
 #include <variant>
 #include <vector>
 
-#include "console/memory_console.h"
+#include "console/memory_console_test_support.h"
 #include "console/streams.h"
 #include "driver/startup.h"
 #include "room/room_test_support.h"
-#include "tests/scratch_dir.h"
 #include "text/random.h"
-#include "text/scripted_random.h"
+#include "text/scratch_dir_test_support.h"
+#include "text/scripted_random_test_support.h"
 
 namespace velmora::driver_test {
 

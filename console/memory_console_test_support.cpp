@@ -1,4 +1,4 @@
-#include "console/memory_console.h"
+#include "console/memory_console_test_support.h"
 
 #include <algorithm>
 

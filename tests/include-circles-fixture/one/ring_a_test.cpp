@@ -1,0 +1,1 @@
+#include "one/ring_a.h"

@@ -1,0 +1,3 @@
+#include "one/ring_b.h"
+
+#include "one/ring_a.h"

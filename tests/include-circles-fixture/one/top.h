@@ -1,0 +1,2 @@
+#include "one/left.h"
+#include "one/right.h"
