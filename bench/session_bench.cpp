@@ -3,7 +3,7 @@
 //                                                 calls, CPU, memory, each beside a loop that only
 //                                                 polls its terminal with the 16/32 ms pauses
 //   session_bench soak SECONDS PROGRAM DATAFILE   random keys, pastes and sequences, then quit
-//   session_bench echo SECONDS PROGRAM DATAFILE   the time from a typed key to its echo, at two
+//   session_bench echo SECONDS PROGRAM DATAFILE   the time from a typed key to its echo, at three
 //                                                 paces, beside a program that echoes at once
 // Not a test: it prints figures. System calls are counted by strace when it is on PATH.
 #include <fcntl.h>
@@ -245,7 +245,7 @@ void report_echo(const std::string& program, const std::string& data_file, doubl
               "median and 90th as a ratio to the baseline");
   std::printf("%-22s %8zu %8.2f %8.2f %8.2f\n", "echo at once", at_once.size(), percentile(at_once, 0.5),
               percentile(at_once, 0.9), percentile(at_once, 0.99));
-  for (const char* speed : {"--speed=1", "--speed=0.1"}) {
+  for (const char* speed : {"--speed=1", "--speed=0.1", "--speed=10"}) {
     const Child child = spawn({program, "-nMittari Mies", "-aMITTARI", "-f" + data_file, speed});
     usleep(1500000);  // start-up
     const std::vector<double> typed = echo_latencies(child, seconds);

@@ -21,6 +21,12 @@ inline constexpr int kScanRight = 0x4D;
 inline constexpr int kScanHome = 0x47;
 inline constexpr int kScanEnd = 0x4F;
 inline constexpr int kScanDelete = 0x53;
+// The word keys, under the codes a PC keyboard gives them.
+inline constexpr int kScanCtrlLeft = 0x73;
+inline constexpr int kScanCtrlRight = 0x74;
+inline constexpr int kScanAltB = 0x30;
+inline constexpr int kScanAltF = 0x21;
+inline constexpr int kScanAltBackspace = 0x0E;
 
 inline constexpr int kCursorHidden = 0;
 inline constexpr int kCursorNormal = 2;

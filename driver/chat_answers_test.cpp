@@ -147,7 +147,8 @@ TEST(ChatAnswers, TheAnswerComesAfterItsDelayInRoomTimeLoggedAndQuietOrNot) {
   }
 }
 
-// Keeps every line written with a line end, but the user's own, with the pass it was written in.
+// Keeps every line written with a line end, but the user's own (the echo in light cyan, a local
+// notice in light red without a node tag), with the pass it was written in.
 class LineRecorder : public MemoryConsole {
  public:
   struct Line {
@@ -157,7 +158,9 @@ class LineRecorder : public MemoryConsole {
     friend void PrintTo(const Line& line, std::ostream* os) { *os << line.pass << " " << line.text; }
   };
   void write_bytes(std::string_view bytes) override {
-    if (bytes.ends_with("\r\n") && text_attr() != kAttrLightCyan) lines.push_back({pass, std::string(bytes)});
+    const bool users_own =
+        text_attr() == kAttrLightCyan || (text_attr() == kAttrLightRed && !bytes.starts_with('('));
+    if (bytes.ends_with("\r\n") && !users_own) lines.push_back({pass, std::string(bytes)});
     MemoryConsole::write_bytes(bytes);
   }
   long pass = 1;

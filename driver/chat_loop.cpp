@@ -8,70 +8,17 @@
 #include "console/colours.h"
 #include "console/layout.h"
 #include "console/quiet_console.h"
+#include "driver/key_actions.h"
 #include "driver/pass_pace.h"
 #include "room/answers.h"
 #include "room/input_line.h"
 #include "room/room_events.h"
-#include "room/submit_line.h"
 #include "room/transcript.h"
 
 namespace velmora {
 namespace {
 
-constexpr std::int32_t kHighestArrowOffset = 10;
-constexpr std::int32_t kLowestArrowOffset = -10;
 constexpr int kPauseStepMs = 16;
-
-// "TO" in one message and "to" in the other is how the room has always written them, not a slip.
-void change_level_offset(Chat& chat, RunState& state, int scan) {
-  if (scan == kScanUp && state.level_offset < kHighestArrowOffset) {
-    ++state.level_offset;
-    chat.console.set_text_attr(kAttrLightRed);
-    apply_level_offset(chat.levels, state.level_offset);
-    chat.console.write_text("\r\nINCREASED VIRTUAL CHAR LEVEL TO %d\r\n", state.level_offset);
-  } else if (scan == kScanDown && state.level_offset > kLowestArrowOffset) {
-    --state.level_offset;
-    chat.console.set_text_attr(kAttrLightRed);
-    apply_level_offset(chat.levels, state.level_offset);
-    chat.console.write_text("\r\nDECREASED VIRTUAL CHAR LEVEL to %d\r\n", state.level_offset);
-  }
-}
-
-}  // namespace
-
-void handle_key(Chat& chat, RunState& state, int code, int scan_code) {
-  switch (code) {
-    case kKeyEnter: {
-      // A bell in the line rang when it was typed; its echo does not ring again.
-      QuietConsole unringing(chat.console);
-      const Submitted submitted = submit_line(unringing, state.input_line.text, state.alias, state.address);
-      if (submitted.quit) state.quit = true;
-      if (submitted.sent)
-        plan_answer(chat, *submitted.sent, state.input_line.text, state.alias, state.room_ms);
-      state.input_line = {};
-      break;
-    }
-    case kKeyBackspace:
-      erase_before_cursor(state.input_line);
-      break;
-    case kKeyTab:
-    case kKeyEscape:
-      break;
-    case kKeyExtended:
-      if (scan_code == kScanUp || scan_code == kScanDown) {
-        change_level_offset(chat, state, scan_code);
-      } else {
-        edit_input_line(state.input_line, scan_code);
-      }
-      break;
-    default:
-      if (insert_at_cursor(state.input_line, static_cast<char>(code)) && code == kBell)
-        chat.console.put_char(kBell);  // rings once, as it is typed
-      break;
-  }
-}
-
-namespace {
 
 // Drawing the same input line again leaves the screen as it is, unless the line holds a byte that the
 // writing rules move on instead of drawing: 8, 10 and 13. A bell is drawn without ringing. The address
@@ -127,16 +74,14 @@ class TypedKeys {
   }
 
   // Reads what has arrived during a pause. A key that only edits the input line changes it at once,
-  // so it can be drawn as it comes; from the first other key on (Enter, Up, Down) every key waits
-  // for the next pass, in the order typed, so what the keys do to the room stays where it was. True
-  // when the input line may have changed.
+  // so it can be drawn as it comes; from the first key that waits for the pass on, every key waits,
+  // in the order typed. True when the input line may have changed.
   bool take_typed(Chat& chat, RunState& state) {
     bool typed = false;
     while (console_.key_pending()) {
       const int code = console_.read_key();
       const int scan = code == kKeyExtended ? console_.read_key() : 0;
-      const bool waits = code == kKeyEnter || scan == kScanUp || scan == kScanDown;
-      if (held_.empty() && !waits) {
+      if (held_.empty() && !key_waits_for_pass(code, scan)) {
         handle_key(chat, state, code, scan);
         typed = true;
         continue;
@@ -161,11 +106,42 @@ class TypedKeys {
 };
 
 // Waits ms, drawing the input line again whenever a typed key has changed it. Keys that come as the
-// time runs out are left for the next pass.
-void pause_drawing_keys(Chat& chat, RunState& state, TypedKeys& keys, int ms) {
-  for (int left = ms; left > 0; left -= chat.console.wait_ms(left))
-    if (keys.take_typed(chat, state)) draw_input_row(chat, state);
+// time runs out are left for the next pass. True when the input line was drawn.
+bool pause_drawing_keys(Chat& chat, RunState& state, TypedKeys& keys, int ms) {
+  bool drawn = false;
+  for (int left = ms; left > 0; left -= chat.console.wait_ms(left)) {
+    if (keys.take_typed(chat, state)) {
+      draw_input_row(chat, state);
+      drawn = true;
+    }
+  }
+  return drawn;
 }
+
+// A wait of the room within a pass (a whisper's tone) draws the keys typed meanwhile as the pass's
+// pause does; a row drawn so is blanked again for the line to come, in the colour it is written in.
+void pause_within_pass(Chat& chat, RunState& state, TypedKeys& keys, int ms) {
+  const int attr = chat.console.text_attr();
+  if (!pause_drawing_keys(chat, state, keys, ms)) return;
+  chat.console.set_cursor_shape(kCursorHidden);
+  chat.console.set_text_attr(attr);
+  chat.console.move_cursor(1, chat.console.cursor_row());
+  clear_row(chat.console);
+}
+
+// While the loop runs, the room's waits within a pass are its own.
+class PausesWithinPasses {
+ public:
+  PausesWithinPasses(Chat& chat, RunState& state, TypedKeys& keys) : chat_(chat) {
+    chat.pause_within_pass = [&chat, &state, &keys](int ms) { pause_within_pass(chat, state, keys, ms); };
+  }
+  ~PausesWithinPasses() { chat_.pause_within_pass = nullptr; }
+  PausesWithinPasses(const PausesWithinPasses&) = delete;
+  PausesWithinPasses& operator=(const PausesWithinPasses&) = delete;
+
+ private:
+  Chat& chat_;
+};
 
 // Waits out the pauses of `passes` passes, this one and the idle ones after it, in one wait; the
 // pauses are picked ahead and kept in `pauses` until their pass comes. A key, a resize or a resume
@@ -212,6 +188,7 @@ int run_chat_loop(Chat& chat, RunState& state, const LoopControl& control) {
   PassPace pace(state.speed);
   std::deque<PassPause> pauses;  // picked ahead for the coming passes
   TypedKeys keys(console);
+  const PausesWithinPasses room_pauses(chat, state, keys);
   long pass = 0;
   bool narrow = console.columns() < kLeastLayoutColumns;  // the start said so already
   for (;;) {

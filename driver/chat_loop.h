@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "driver/key_actions.h"
 #include "driver/run_state.h"
 #include "room/chat.h"
 
@@ -17,10 +18,6 @@ struct LoopControl {
   // Called at the end of every pass, slept-through ones included, with the pass's number from 1.
   std::function<void(long pass)> after_pass;
 };
-
-// Handles one key code read from the console; scan_code is an extended key's scan code. A line sent
-// with Enter may get an answer.
-void handle_key(Chat& chat, RunState& state, int code, int scan_code = 0);
 
 // Runs until a quit word is entered: 0 then, 1 on the room's internal error.
 int run_chat_loop(Chat& chat, RunState& state, const LoopControl& control = {});

@@ -74,9 +74,9 @@ TEST(ChatLoop, KeysEditTheInputLine) {
     std::string row;
   };
   const Case cases[] = {
-      {"\b", "(101)TK         :"},                                // Backspace on an empty line
-      {"ab\b", "(101)TK         : a"},                            // Backspace removes the last character
-      {"a\tb\x1b", "(101)TK         : ab"},                       // Tab and Escape are ignored
+      {"\b", "(101)TK         :"},           // Backspace on an empty line
+      {"ab\b", "(101)TK         : a"},       // Backspace removes the last character
+      {"x\tb\x1b", "(101)TK         : xb"},  // Tab with nothing to complete and Escape do nothing
       {std::string("a\0\x3b", 3) + "b", "(101)TK         : ab"},  // so is F1
       {std::string("a\0\x4b", 3) + "b", "(101)TK         : ba"},  // Left moves the cursor
       {"\x84\x94", "(101)TK         : \x84\x94"},  // code page 437 letters are typed as they are

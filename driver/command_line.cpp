@@ -39,6 +39,7 @@ std::string help_text() {
          "  --quiet     no bell and no speaker tone\n"
          "  --version   print the version and end\n"
          "  --help      print this help and end\n"
+         "In the room, /apua lists the commands and keys.\n"
          "See velmora(6).\n";
 }
 

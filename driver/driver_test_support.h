@@ -57,6 +57,7 @@ inline const std::vector<std::string> kHelpLines = {
     "  --quiet     no bell and no speaker tone",
     "  --version   print the version and end",
     "  --help      print this help and end",
+    "In the room, /apua lists the commands and keys.",
     "See velmora(6).",
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "room/address.h"
+#include "room/alias_completion.h"
 #include "room/input_line.h"
 
 namespace velmora {
@@ -20,6 +21,7 @@ struct RunState {
   std::string name;
   std::string alias;
   InputLine input_line;
+  std::optional<AliasCompletion> completion;  // while Tabs follow each other
   Address address;  // where a line without an address of its own goes: everybody at first
   std::int32_t level_offset = 0;
   bool quit = false;

@@ -2,6 +2,8 @@
 // the room, the current chat levels and the answers waiting.
 #pragma once
 
+#include <functional>
+
 #include "console/console.h"
 #include "console/streams.h"
 #include "phrases/phrase_database.h"
@@ -20,6 +22,9 @@ struct Chat {
   Room room;
   Levels levels;
   Answers answers{};
+  // How the room waits within a pass (a whisper's tone): the chat loop draws the keys typed
+  // meanwhile, as in its own pauses. Unset, the console pauses.
+  std::function<void(int ms)> pause_within_pass{};
 };
 
 }  // namespace velmora

@@ -26,6 +26,18 @@ std::size_t view_start(const InputLine& line, std::size_t capacity) {
   return std::min(std::max(line.view, lowest), highest);
 }
 
+// A word is a run of characters other than spaces.
+std::size_t start_of_word_before(const std::string& text, std::size_t cursor) {
+  while (cursor > 0 && text[cursor - 1] == ' ') --cursor;
+  while (cursor > 0 && text[cursor - 1] != ' ') --cursor;
+  return cursor;
+}
+std::size_t end_of_word_after(const std::string& text, std::size_t cursor) {
+  while (cursor < text.size() && text[cursor] == ' ') ++cursor;
+  while (cursor < text.size() && text[cursor] != ' ') ++cursor;
+  return cursor;
+}
+
 }  // namespace
 
 bool insert_at_cursor(InputLine& line, char c) {
@@ -56,6 +68,20 @@ void edit_input_line(InputLine& line, int scan) {
     case kScanDelete:
       if (line.cursor < line.text.size()) line.text.erase(line.cursor, 1);
       break;
+    case kScanCtrlLeft:
+    case kScanAltB:
+      line.cursor = start_of_word_before(line.text, line.cursor);
+      break;
+    case kScanCtrlRight:
+    case kScanAltF:
+      line.cursor = end_of_word_after(line.text, line.cursor);
+      break;
+    case kScanAltBackspace: {
+      const std::size_t start = start_of_word_before(line.text, line.cursor);
+      line.text.erase(start, line.cursor - start);
+      line.cursor = start;
+      break;
+    }
     default:
       break;
   }

@@ -25,7 +25,10 @@ struct InputLine {
 bool insert_at_cursor(InputLine& line, char c);
 // Backspace: removes the character before the cursor.
 void erase_before_cursor(InputLine& line);
-// Left, Right, Home, End and Delete (their scan codes); any other scan code changes nothing.
+// Left, Right, Home, End, Delete and the word keys (their scan codes): Ctrl-Left and Alt-b to the start
+// of the word before the cursor, Ctrl-Right and Alt-f past the end of the next one, Alt-Backspace
+// deletes the word before it. A word is a run of characters other than spaces. Any other scan code
+// changes nothing.
 void edit_input_line(InputLine& line, int scan);
 
 // Rewrites the cursor's row from column 1 with the head and the part of the text around the cursor,

@@ -133,6 +133,41 @@ TEST(InputLine, TheViewMovesOnlyAsFarAsTheCursorNeeds) {
   }
 }
 
+TEST(InputLine, WordKeysMoveAndDeleteAWordAtATime) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t cursor;
+    int scan;
+    std::string want_text;
+    std::size_t want_cursor;
+  };
+  const Case cases[] = {
+      {"Ctrl-Left from the end", "moi  kaikki", 11, kScanCtrlLeft, "moi  kaikki", 5},
+      {"Ctrl-Left from a word's start", "moi  kaikki", 5, kScanCtrlLeft, "moi  kaikki", 0},
+      {"Ctrl-Left from inside a word", "moi kaikki", 7, kScanCtrlLeft, "moi kaikki", 4},
+      {"Ctrl-Left at the start", "moi", 0, kScanCtrlLeft, "moi", 0},
+      {"Ctrl-Left over spaces only", "   ", 3, kScanCtrlLeft, "   ", 0},
+      {"Alt-b as Ctrl-Left", "a b c", 5, kScanAltB, "a b c", 4},
+      {"Ctrl-Right from the start", "moi  kaikki", 0, kScanCtrlRight, "moi  kaikki", 3},
+      {"Ctrl-Right from a word's end", "moi  kaikki", 3, kScanCtrlRight, "moi  kaikki", 11},
+      {"Ctrl-Right at the end", "moi", 3, kScanCtrlRight, "moi", 3},
+      {"Alt-f as Ctrl-Right", "5> hei sinä", 3, kScanAltF, "5> hei sinä", 6},
+      {"Alt-Backspace at the end", "moi kaikki", 10, kScanAltBackspace, "moi ", 4},
+      {"Alt-Backspace takes the spaces before the cursor too", "moi kaikki  ", 12, kScanAltBackspace, "moi ",
+       4},
+      {"Alt-Backspace inside a word keeps the rest", "moi kaikki", 7, kScanAltBackspace, "moi kki", 4},
+      {"Alt-Backspace at the start", "moi", 0, kScanAltBackspace, "moi", 0},
+      {"a word is anything but spaces", "x,y.z! w", 6, kScanCtrlLeft, "x,y.z! w", 0},
+  };
+  for (const Case& c : cases) {
+    InputLine line{c.text, c.cursor};
+    edit_input_line(line, c.scan);
+    EXPECT_EQ(line.text, c.want_text) << c.name;
+    EXPECT_EQ(line.cursor, c.want_cursor) << c.name;
+  }
+}
+
 TEST(InputLine, EditingKeepsTheLimit) {
   InputLine line{std::string(kMaxInputLine - 1, 'x'), 10};
   insert_at_cursor(line, 'a');

@@ -114,7 +114,7 @@ const Event kEvents[] = {
      [](WidthChat& t) {
        std::string text = "5>" + kMessage, alias = "Nick";
        Address everybody;
-       submit_line(t.console, text, alias, everybody);
+       submit_line(t.console, t.chat.room, text, alias, everybody);
      },
      "(101)Nick      5> " + kMessage, after_head("(101)Nick      5> ")},
 };

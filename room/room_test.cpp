@@ -7,17 +7,13 @@
 
 #include "console/memory_console_test_support.h"
 #include "console/stream_sink_test_support.h"
+#include "room/room_test_support.h"
 #include "text/scripted_random_test_support.h"
 
 namespace velmora {
 namespace {
 
-Room room_of(const std::vector<int>& indexes) {
-  Room room;
-  for (int index : indexes)
-    room.present[static_cast<std::size_t>(room.count++)] = static_cast<std::uint8_t>(index);
-  return room;
-}
+using room_test::room_of;
 
 std::vector<int> present(const Room& room) {
   return {room.present.begin(), room.present.begin() + room.count};

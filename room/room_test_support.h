@@ -36,6 +36,14 @@ inline PhraseDatabase reply_phrases() {
   return phrases(kLevelSixTemplate, 5, kReplyCategories);
 }
 
+// A room holding these users, in this order of arrival.
+inline Room room_of(const std::vector<int>& indexes) {
+  Room room;
+  for (int index : indexes)
+    room.present[static_cast<std::size_t>(room.count++)] = static_cast<std::uint8_t>(index);
+  return room;
+}
+
 inline std::string trimmed(std::string row) {
   row.erase(row.find_last_not_of(' ') + 1);
   return row;

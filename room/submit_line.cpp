@@ -8,6 +8,7 @@
 #include "console/colours.h"
 #include "phrases/line_address.h"
 #include "phrases/line_layout.h"
+#include "room/alias_address.h"
 #include "room/input_line.h"
 #include "room/roster.h"
 #include "room/transcript.h"
@@ -31,7 +32,10 @@ struct ScannedAddress {
   Address to;
 };
 
-std::optional<ScannedAddress> scan_address(std::string_view text) {
+// An address by the alias of a present user first, so that "Pepe2> hei" goes to Pepe2, then by node.
+std::optional<ScannedAddress> scan_address(std::string_view text, const Room& room) {
+  if (const std::optional<AliasAddress> address = scan_alias_address(text, present_aliases(room)))
+    return ScannedAddress{address->length, {address->node, address->separator == '>'}};
   const std::optional<LineAddress> address = scan_line_address(text);
   if (!address) return std::nullopt;
   return ScannedAddress{address->length, {address->node, address->separator == '>'}};
@@ -39,30 +43,33 @@ std::optional<ScannedAddress> scan_address(std::string_view text) {
 
 }  // namespace
 
-Submitted submit_line(Console& console, std::string& text, std::string& alias, Address& current) {
-  if (is_quit_word(text)) return {true, std::nullopt};
+Submitted submit_line(Console& console, const Room& room, std::string& text, std::string& alias,
+                      Address& current) {
+  if (is_quit_word(text)) return {.quit = true};
 
   if (!text.empty() && (text.front() == '@' || text.front() == '=')) {
     const std::string_view rest = std::string_view(text).substr(1);
     alias = rest.substr(0, std::min(rest.find(' '), kMaxNewAlias));
-    return {};
+    return {.alias_changed = true};
   }
 
   Address to = current;
-  if (const std::optional<ScannedAddress> address = scan_address(text)) {
+  bool addressed = false;
+  if (const std::optional<ScannedAddress> address = scan_address(text, room)) {
     text.erase(0, address->length);
     to = address->to;
+    addressed = true;
   }
   text.erase(text.find_last_not_of(' ') + 1);
 
   if (text.empty()) {
     current = to;
-    return {};
+    return {.address_set = addressed};
   }
   console.set_text_attr(kAttrLightCyan);
   clear_row(console);
   echo_user_line(console, kLocalUser, alias, address_tag(to), text);
-  return {false, to};
+  return {.sent = to};
 }
 
 }  // namespace velmora

@@ -13,10 +13,10 @@
 #include "console/stream_sink_test_support.h"
 #include "phrases/expand.h"
 #include "room/answers.h"
+#include "room/entered_line.h"
 #include "room/input_line.h"
 #include "room/room_test_support.h"
 #include "room/roster.h"
-#include "room/submit_line.h"
 
 namespace {
 
@@ -64,7 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   echo_user_line(console, kLocalUser, alias, tag, typed);
 
   console.move_cursor(1, console.cursor_row());
-  const Submitted submitted = submit_line(console, text, alias, current);
+  // Users 0-11 present, so that lines address them by alias too.
+  Room room;
+  for (int i = 0; i < 12; ++i)
+    room.present[static_cast<std::size_t>(room.count++)] = static_cast<std::uint8_t>(i);
+  const Submitted submitted = take_entered_line(console, room, text, alias, current);
   check(alias.size() <= kMaxAlias);
   check(address_tag(current).size() <= kMaxTag);
   if (submitted.quit) check(text == typed);

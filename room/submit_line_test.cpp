@@ -98,7 +98,7 @@ TEST(SubmitLine, EnteredLines) {
     std::string text = c.text, alias = c.alias;
     Address current = c.tag == kNode3 ? Address{3, true} : Address{};
 
-    const Submitted submitted = submit_line(t.console, text, alias, current);
+    const Submitted submitted = submit_line(t.console, t.chat.room, text, alias, current);
     EXPECT_EQ(submitted.quit, c.result == kQuit) << c.text;
     EXPECT_EQ(alias, c.want_alias) << c.text;
     EXPECT_EQ(address_tag(current), c.want_tag) << c.text;
@@ -122,6 +122,40 @@ TEST(SubmitLine, EnteredLines) {
     EXPECT_EQ(screen.cell(1, 5).attr, 11) << c.text;
     EXPECT_EQ(screen.cursor_column(), 1) << c.text;
     EXPECT_EQ(screen.cursor_row(), 5 + rows) << c.text;
+  }
+}
+
+// Present in this order: Pepe (node 49), Tumppi (5), Pepe (11); Ellu (4) is not.
+TEST(SubmitLine, AddressByAliasComesBeforeTheNodeNumber) {
+  struct Case {
+    std::string text;
+    std::optional<Address> sent;
+    std::string echoed;  // after the head and tag
+    std::string want_tag;
+  };
+  const Case cases[] = {
+      {"Tumppi> moi", Address{5, true}, " moi", kPublic},
+      {"tumppi:moi", Address{5, false}, "moi", kPublic},
+      {"TUMPPI>", std::nullopt, "", "  5> "},
+      {"Tumppi: 12: x", Address{5, false}, " 12: x", kPublic},
+      {"Pepe> hei", Address{49, true}, " hei", kPublic},
+      {"Tumppi2> hei", Address{2, true}, " hei", kPublic},
+      {"Ellu> moi", Address{0, false}, "Ellu> moi", kPublic},
+      {"Ellu: moi", Address{0, false}, " moi", kPublic},
+      {"Tumppi moi", Address{0, false}, "Tumppi moi", kPublic},
+  };
+  for (const Case& c : cases) {
+    room_test::TestChat t({}, {48, 4, 10});
+    t.console.move_cursor(1, 5);
+    std::string text = c.text, alias = "Nick";
+    Address current;
+    const Submitted submitted = submit_line(t.console, t.chat.room, text, alias, current);
+    EXPECT_EQ(submitted.sent, c.sent) << c.text;
+    EXPECT_EQ(address_tag(current), c.want_tag) << c.text;
+    EXPECT_EQ(submitted.address_set, !c.sent) << c.text;
+    if (c.sent) {
+      EXPECT_EQ(trimmed(t.console.screen().row_text(5)), nick(address_tag(*c.sent)) + c.echoed) << c.text;
+    }
   }
 }
 

@@ -19,10 +19,14 @@ inline constexpr int kWhisperToneMs = 40;
 // Whispers always show node 99, whoever the local user is.
 inline constexpr int kWhisperNode = 99;
 
-void sound_whisper_tone(Console& console) {
-  console.speaker_tone(kWhisperToneHz);
-  console.pause_ms(kWhisperToneMs);
-  console.speaker_tone(0);
+void sound_whisper_tone(Chat& chat) {
+  chat.console.speaker_tone(kWhisperToneHz);
+  if (chat.pause_within_pass) {
+    chat.pause_within_pass(kWhisperToneMs);
+  } else {
+    chat.console.pause_ms(kWhisperToneMs);
+  }
+  chat.console.speaker_tone(0);
 }
 
 const RosterEntry& entry(int index) {
@@ -35,7 +39,7 @@ std::string head(int index) {
 
 // A whisper's tone, then its head: node tag, alias field, the private tag of node 99.
 std::string whisper_head(Chat& chat, int index) {
-  sound_whisper_tone(chat.console);
+  sound_whisper_tone(chat);
   std::string line = head(index);
   format_private_tag(line, kWhisperNode);
   return line;

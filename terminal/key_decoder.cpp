@@ -1,6 +1,7 @@
 #include "terminal/key_decoder.h"
 
 #include <algorithm>
+#include <span>
 
 #include "console/console.h"
 #include "text/cp437.h"
@@ -54,6 +55,8 @@ constexpr SequenceKey kSequenceKeys[] = {
     {"\x1b[8$", scan(kScanEnd)},
     {"\x1b[3~", scan(kScanDelete)},
     {"\x1b[3$", scan(kScanDelete)},
+    {"\x1bOd", scan(kScanCtrlLeft)},  // rxvt's Ctrl forms
+    {"\x1bOc", scan(kScanCtrlRight)},
     // The keypad in the application mode types what it shows.
     {"\x1bOM", typed('\r')},
     {"\x1bOX", typed('=')},
@@ -75,12 +78,31 @@ constexpr SequenceKey kSequenceKeys[] = {
     {"\x1bOy", typed('9')},
 };
 
+// The keys that Ctrl makes another key of and the program acts on, looked up without the modifier.
+constexpr SequenceKey kCtrlSequenceKeys[] = {
+    {"\x1b[D", scan(kScanCtrlLeft)},
+    {"\x1b[C", scan(kScanCtrlRight)},
+};
+
+// Alt with a key that the program acts on: ESC and the key's byte.
+struct AltKey {
+  unsigned char byte;
+  Key key;
+};
+constexpr AltKey kAltKeys[] = {
+    {'b', scan(kScanAltB)},
+    {'f', scan(kScanAltF)},
+    {127, scan(kScanAltBackspace)},
+    {8, scan(kScanAltBackspace)},
+};
+
 constexpr unsigned char kEsc = 27;
 
 // The key of a finished sequence: ESC, the introducer ('[' or 'O'), then `text`, which ends with the
 // final byte. xterm adds a modifier parameter, after the key's number in CSI ("1;2A" Shift+Up, "3;5~"
 // Ctrl+Delete) and as a digit in SS3 ("O2A"). Shift leaves the key as it is and so does a modifier of
-// 1; Ctrl, Alt and Meta make another key, as on the PC, which the program does not act on.
+// 1; Ctrl, Alt and Meta make another key, as on the PC, which the program acts on only for Ctrl with
+// Left and Right in the CSI form ("1;5D").
 std::optional<Key> key_of(char introducer, std::string_view text) {
   const char final = text.back();
   std::string_view number = text.substr(0, text.size() - 1);
@@ -93,11 +115,14 @@ std::optional<Key> key_of(char introducer, std::string_view text) {
     number = number.substr(0, semicolon);
     if (number == "1" && final != '~') number = {};  // "1;2A" is "A" with Shift
   }
-  if (!modifier.empty() && modifier != "1" && modifier != "2") return std::nullopt;
+  const bool ctrl = modifier == "5" && introducer == '[';
+  if (!modifier.empty() && modifier != "1" && modifier != "2" && !ctrl) return std::nullopt;
   std::string sequence{static_cast<char>(kEsc), introducer};
   sequence += number;
   sequence += final;
-  for (const SequenceKey& entry : kSequenceKeys)
+  const std::span<const SequenceKey> table =
+      ctrl ? std::span<const SequenceKey>(kCtrlSequenceKeys) : std::span<const SequenceKey>(kSequenceKeys);
+  for (const SequenceKey& entry : table)
     if (entry.sequence == sequence) return entry.key;
   return std::nullopt;
 }
@@ -197,9 +222,17 @@ void KeyDecoder::step_ground(unsigned char byte) {
   // Other bytes of 0x80 and above cannot begin a character: dropped.
 }
 
-// ESC and a character that begins no sequence is Alt with that key: swallowed, a UTF-8 character whole.
+// ESC and a character that begins no sequence is Alt with that key: the word keys act, any other is
+// swallowed, a UTF-8 character whole.
 void KeyDecoder::step_escape(unsigned char byte) {
   sequence_.clear();
+  for (const AltKey& alt : kAltKeys) {
+    if (alt.byte == byte) {
+      state_ = State::kGround;
+      emit(0), emit(alt.key.code);
+      return;
+    }
+  }
   if (byte == '[') {
     state_ = State::kCsi;
   } else if (byte == 'O') {

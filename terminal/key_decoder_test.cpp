@@ -65,7 +65,24 @@ TEST(KeyDecoder, SequencesToCodes) {
       {"rxvt's Shift+Left, Right, Home, End, Delete",
        {{"\x1b[d\x1b[c\x1b[7$\x1b[8$\x1b[3$", 0}},
        {0, 0x4B, 0, 0x4D, 0, 0x47, 0, 0x4F, 0, 0x53}},
-      {"Ctrl+Left, Alt+Home, Ctrl+Delete swallowed", {{"\x1b[1;5D\x1b[1;3H\x1b[3;5~q", 0}}, {'q'}},
+      {"Alt+Home, Ctrl+Delete, Ctrl+Home swallowed", {{"\x1b[1;3H\x1b[3;5~\x1b[1;5Hq", 0}}, {'q'}},
+      {"Ctrl+Left, Ctrl+Right", {{"\x1b[1;5D\x1b[1;5C", 0}}, {0, 0x73, 0, 0x74}},
+      {"rxvt's Ctrl+Left, Ctrl+Right", {{"\x1bOd\x1bOc", 0}}, {0, 0x73, 0, 0x74}},
+      {"Alt+Left, Ctrl+Shift+Left, a bare 5 swallowed", {{"\x1b[1;3D\x1b[1;6C\x1b[5Dq", 0}}, {'q'}},
+      {"Alt+b, Alt+f",
+       {{"\x1b"
+         "b\x1b"
+         "f",
+         0}},
+       {0, 0x30, 0, 0x21}},
+      {"Alt+B, Alt+F swallowed",
+       {{"\x1b"
+         "B\x1b"
+         "Fq",
+         0}},
+       {'q'}},
+      {"Alt+Backspace as ESC DEL and ESC ^H", {{"\x1b\x7f\x1b\b", 0}}, {0, 0x0E, 0, 0x0E}},
+      {"Alt+b split across reads", {{"\x1b", 0}, {"b", 20}}, {0, 0x30}},
       {"Home and End only with the key's own number", {{"\x1b[2;2H\x1b[5Fq", 0}}, {'q'}},
       {"F1 SS3, F5 F10 F11 F12 swallowed", {{"\x1bOP\x1b[15~\x1b[21~\x1b[23~\x1b[24~q", 0}}, {'q'}},
       {"Linux console F1 F5 swallowed", {{"\x1b[[A\x1b[[Eq", 0}}, {'q'}},
@@ -88,7 +105,6 @@ TEST(KeyDecoder, SequencesToCodes) {
          "1",
          0}},
        {}},
-      {"Alt+Backspace swallowed", {{"\x1b\x7f", 0}}, {}},
       {"Alt+character with no PC code", {{"\x1b!a", 0}}, {'a'}},
       {"Alt+a non-ASCII character",
        {{"\x1b\xc3\xa4"

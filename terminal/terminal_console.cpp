@@ -236,8 +236,7 @@ int TerminalConsole::read_key() {
   for (;;) {
     read_waiting_input();
     if (keys_.has_key()) return keys_.take_key();
-    present();
-    check_written();
+    present_checked();
     if (!state_.raw() || std::exchange(in_background_, false)) {
       wait_for(-1, 100, open_mask_);  // another job has the terminal: look again shortly
       continue;
@@ -256,24 +255,27 @@ bool TerminalConsole::may_watch_input() {
   return state_.raw() && !std::exchange(in_background_, false) && keys_.keys_waiting() < kMostKeysWaiting;
 }
 
-void TerminalConsole::pause_ms(int ms) {
+void TerminalConsole::present_checked() {
   present();
   check_written();
+}
+
+bool TerminalConsole::wait_step(int timeout_ms, bool watch_input) {
+  const Wait result = wait_for(watch_input ? fd_.get() : -1, timeout_ms, open_mask_);
+  if (result == Wait::kInput) read_waiting_input();
+  if (result == Wait::kInterrupted) present_checked();  // a resize or a resume is drawn at once
+  return result == Wait::kTimeout;
+}
+
+void TerminalConsole::pause_ms(int ms) {
+  present_checked();
   const std::int64_t end = monotonic_ms() + std::max(ms, 0);
-  for (std::int64_t now = monotonic_ms(); now < end; now = monotonic_ms()) {
-    const int left = static_cast<int>(end - now);
-    const Wait result = wait_for(may_watch_input() ? fd_.get() : -1, left, open_mask_);
-    if (result == Wait::kInput) read_waiting_input();
-    if (result == Wait::kInterrupted) {
-      present();  // a resize or a resume is drawn at once
-      check_written();
-    }
-  }
+  for (std::int64_t now = monotonic_ms(); now < end; now = monotonic_ms())
+    wait_step(static_cast<int>(end - now), may_watch_input());
 }
 
 int TerminalConsole::wait_ms(int ms) {
-  present();
-  check_written();
+  present_checked();
   const std::int64_t start = monotonic_ms();
   const std::int64_t end = start + std::max(ms, 0);
   bool nothing_arrived = false;
@@ -282,14 +284,9 @@ int TerminalConsole::wait_ms(int ms) {
     const auto deadline = keys_.deadline();  // a lone Escape turns into a key then
     if (deadline) timeout = std::clamp<std::int64_t>(*deadline - now + 1, 0, timeout);
     const bool watch_input = may_watch_input();
-    const Wait result = wait_for(watch_input ? fd_.get() : -1, static_cast<int>(timeout), open_mask_);
-    if (result == Wait::kInput) read_waiting_input();
-    if (result == Wait::kInterrupted) {
-      present();  // a resize or a resume is drawn at once
-      check_written();
-    }
-    nothing_arrived = watch_input && result == Wait::kTimeout;
-    if (result != Wait::kTimeout) break;
+    const bool ran_out = wait_step(static_cast<int>(timeout), watch_input);
+    nothing_arrived = watch_input && ran_out;
+    if (!ran_out) break;
     if (deadline) keys_.no_input_at(monotonic_ms());
     if (keys_.has_key()) break;
   }

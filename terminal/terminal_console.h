@@ -48,6 +48,11 @@ class TerminalConsole final : public ScreenConsole {
   bool may_watch_input();
   // Throws when a write to the terminal has failed since the last call.
   void check_written() const;
+  // Presents, then throws if that or an earlier write failed.
+  void present_checked();
+  // One wait of pause_ms and wait_ms: up to timeout_ms for a signal, and for input when watch_input;
+  // input that came is read, and a resize or a resume is drawn at once. True when the time ran out.
+  bool wait_step(int timeout_ms, bool watch_input);
   void follow_terminal_size();
   void go_on_from_terminal_cursor();
 
