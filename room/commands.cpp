@@ -14,9 +14,10 @@
 namespace velmora {
 namespace {
 
-// A /kuka entry: node tag (5), alias field (8), full name (at most 18); entries side by side with
-// a gap between them, as many as fit the layout's width short of its last column.
-constexpr std::size_t kEntryColumns = 5 + kAliasColumns + 18;
+// A /kuka entry: node tag (5), alias field (8), a space, full name (at most 18); entries side by side
+// with a gap between them, as many as fit the layout's width short of its last column. The space
+// keeps an alias of eight letters from running into the name.
+constexpr std::size_t kEntryColumns = 5 + kAliasColumns + 1 + 18;
 constexpr std::size_t kEntryGap = 2;
 
 void list_present(Console& console, const Room& room) {
@@ -34,6 +35,7 @@ void list_present(Console& console, const Room& room) {
     const std::size_t entry_start = row.size();
     format_node_tag(row, user);
     format_alias_field(row, entry.alias);
+    row += ' ';
     row += entry.full_name;
     row.resize(entry_start + kEntryColumns, ' ');
     if (static_cast<std::size_t>(i + 1) % per_row == 0 || i + 1 == room.count) {

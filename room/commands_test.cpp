@@ -86,9 +86,9 @@ TEST(Commands, AnUnknownWordSaysSo) {
 }
 
 TEST(Commands, KukaListsThePresentInOrderOfArrival) {
-  const std::string tumppi = "( 5) Tumppi  Tuomas Lepp\x84nen   ";
-  const std::string pepe = "(11) Pepe    Pertti Koivikko";
-  const std::string toni = "(49) Pepe    Toni Karvonen";
+  const std::string tumppi = "( 5) Tumppi   Tuomas Lepp\x84nen   ";
+  const std::string pepe = "(11) Pepe     Pertti Koivikko";
+  const std::string toni = "(49) Pepe     Toni Karvonen";
   struct Case {
     std::vector<int> present;
     int columns;
@@ -96,12 +96,13 @@ TEST(Commands, KukaListsThePresentInOrderOfArrival) {
   };
   const Case cases[] = {
       {{}, 80, {"Paikalla ei ole ket\x84\x84n."}},
-      {{4}, 80, {"Paikalla 1 k\x84ytt\x84j\x84:", "( 5) Tumppi  Tuomas Lepp\x84nen"}},
+      {{4}, 80, {"Paikalla 1 k\x84ytt\x84j\x84:", "( 5) Tumppi   Tuomas Lepp\x84nen"}},
+      {{33}, 80, {"Paikalla 1 k\x84ytt\x84j\x84:", "(34) Anuliini Anu Kaskinen"}},
       {{4, 10, 48}, 80, {"Paikalla 3 k\x84ytt\x84j\x84\x84:", tumppi + "  " + pepe, toni}},
       {{48, 4},
        80,
-       {"Paikalla 2 k\x84ytt\x84j\x84\x84:", "(49) Pepe    Toni Karvonen       " + tumppi.substr(0, 28)}},
-      {{4, 10, 48}, 40, {"Paikalla 3 k\x84ytt\x84j\x84\x84:", tumppi.substr(0, 28), pepe, toni}},
+       {"Paikalla 2 k\x84ytt\x84j\x84\x84:", "(49) Pepe     Toni Karvonen       " + tumppi.substr(0, 29)}},
+      {{4, 10, 48}, 40, {"Paikalla 3 k\x84ytt\x84j\x84\x84:", tumppi.substr(0, 29), pepe, toni}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run("/kuka", c.present, c.columns).rows, c.rows) << c.present.size() << " at " << c.columns;

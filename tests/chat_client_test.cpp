@@ -80,7 +80,8 @@ TEST(ChatClient, AddressByAlias) {
 }
 
 TEST(ChatClient, CommandsAreNeitherEchoedNorSent) {
-  const std::string tumppi_and_kaiku = "( 5) Tumppi  Tuomas Lepp\x84nen     ( 6) Kaiku   Kaisu Ter\x84v\x84";
+  const std::string tumppi_and_kaiku =
+      "( 5) Tumppi   Tuomas Lepp\x84nen     ( 6) Kaiku    Kaisu Ter\x84v\x84";
   struct Case {
     const char* name;
     std::vector<std::string> lines;
@@ -91,7 +92,7 @@ TEST(ChatClient, CommandsAreNeitherEchoedNorSent) {
       {"/kuka",
        {"/kuka"},
        {"Paikalla 20 k\x84ytt\x84j\x84\x84:",
-        "( 1) Aarre   Aarni Kuusela       ( 2) Veeruli Veera M\x84kip\x84\x84"},
+        "( 1) Aarre    Aarni Kuusela       ( 2) Veeruli  Veera M\x84kip\x84\x84"},
        11},
       {"/who", {"/WHO"}, {"Paikalla 20 k\x84ytt\x84j\x84\x84:"}, 11},
       {"/apua", {"/apua"}, {"Komennot:", "  /kuka, /who   paikalla olevat"}, 17},
