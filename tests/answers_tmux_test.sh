@@ -42,7 +42,9 @@ check_after 0
 grep -qxF -- "$row" "$dir/log" || fail "the log lacks the answer: $row"
 grep -qxF -- "$public_row" "$dir/log" || fail "the log lacks the answer to you: $public_row"
 
-# NO_COLOR: the same answer without any colour.
+# NO_COLOR: the same answer without any colour, in a window of its own, where the coloured rows of the
+# run above (the same seed writes the same rows) cannot be taken for it.
+start_shell "$dir"
 run_line "NO_COLOR=1 $velmora --seed=7 -nTesti -aTK -f$build/VELMORA.DAT"
 wait_for '^\(101\)TK         :' 5
 greet_and_answer
