@@ -1,13 +1,19 @@
 #include "check/check_command.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "check/samples.h"
 #include "phrases/loader.h"
@@ -282,6 +288,55 @@ TEST(CheckCommand, TextInTheCharset) {
                          "\", declares 3 lines; it needs 10, the templates of the chat levels 0-9\n")
         << c.codeset;
   }
+}
+
+// Standard error that tells another thread when its first line has been flushed.
+class FirstLineSignal : public std::stringbuf {
+ public:
+  std::future<void> first_line() { return flushed_.get_future(); }
+
+ protected:
+  int sync() override {
+    if (!told_ && str().find('\n') != std::string::npos) {
+      told_ = true;
+      flushed_.set_value();
+    }
+    return 0;
+  }
+
+ private:
+  std::promise<void> flushed_;
+  bool told_ = false;
+};
+
+// The line that a FIFO is waited for names it in the charset, as the error lines do.
+TEST(CheckCommand, FifoWaitLineInTheCharset) {
+  const std::string fifo = test::scratch_path("w\xe4it.fifo");
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  FirstLineSignal err_buffer;
+  std::future<void> told = err_buffer.first_line();
+  std::ostream err(&err_buffer);
+  std::ostringstream out;
+  int status = -1;
+  std::thread check([&] {
+    ScriptedRandom random({});
+    status = check_main({fifo}, out, err, random, Charset("ISO-8859-1"));
+  });
+  const bool waited = told.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  // Not blocking: with no reader at the other end (a fault) the open fails rather than waits.
+  const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  if (writer >= 0) {
+    const std::string data = data_file(1, "moi", "");
+    EXPECT_EQ(write(writer, data.data(), data.size()), static_cast<ssize_t>(data.size()));
+    close(writer);
+  }
+  check.join();
+  EXPECT_TRUE(waited);
+  EXPECT_GE(writer, 0);
+  EXPECT_EQ(err_buffer.str(),
+            "velmora-check: " + fifo + ": waiting for a program to write this FIFO (Ctrl-C quits)\n");
+  EXPECT_EQ(status, kCheckClean) << out.str();
 }
 
 TEST(CheckCommand, StatusOfSeveralFilesIsTheWorst) {
