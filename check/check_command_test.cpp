@@ -178,6 +178,14 @@ std::vector<FileCase> finding_cases() {
         "15: warning: trigger \"kiitti\" is already taken by \"KIIT*\" of the reply category at line 13",
         "15: warning: trigger \"kiit*\" is already taken by \"KIIT*\" of the reply category at line 13",
         "15: warning: trigger \"MOI*\" is already taken by \"MO*\" of the reply category at line 13"}},
+      {"trigger words that no word of a line matches, which take nothing from later ones",
+       data_file(3, "moi", "?MIT\x8e? HEI-HEI MO*I :) KIIT*=1\nx\n?KIIT* MO=1\ny\n"),
+       {"13: warning: trigger \"MIT\xc3\x84?\" never matches: the words of a line are runs of letters and "
+        "digits",
+        "13: warning: trigger \"HEI-HEI\" never matches: the words of a line are runs of letters and digits",
+        "13: warning: trigger \"MO*I\" never matches: the words of a line are runs of letters and digits",
+        "13: warning: trigger \":)\" never matches: the words of a line are runs of letters and digits",
+        "15: warning: trigger \"KIIT*\" is already taken by \"KIIT*\" of the reply category at line 13"}},
       {"letter case beyond A-Z in trigger words",
        data_file(3, "moi", "?\x8eL\x8e=1\nx\n?\x84l\x84 \x94=1\ny\n"),
        {"15: warning: trigger \"\xc3\xa4l\xc3\xa4\" is already taken by \"\xc3\x84L\xc3\x84\" of the reply "
@@ -585,7 +593,8 @@ Drawn draw(const std::string& graph, const std::string& format) {
   return {file_text(drawn), file_text(said)};
 }
 
-// Text as SVG writes it: the characters of markup as entities.
+// Text as Graphviz's SVG writes it: the characters of markup as entities, and "-" as a character
+// reference.
 std::string svg_text(std::string_view text) {
   std::string out;
   for (char c : text) {
@@ -595,6 +604,8 @@ std::string svg_text(std::string_view text) {
       out += "&lt;";
     else if (c == '>')
       out += "&gt;";
+    else if (c == '-')
+      out += "&#45;";
     else
       out += c;
   }
@@ -684,6 +695,18 @@ TEST(CheckCommand, DotDrawsReplyCategoriesAsRoots) {
     EXPECT_DOUBLE_EQ(at.at(reply).x, at.at("c0").x) << reply;
     EXPECT_LT(at.at(reply).x, at.at("level0").x) << reply;
   }
+}
+
+// A reply category whose trigger words match no word of a line never answers either.
+TEST(CheckCommand, DotDrawsReplyCategoriesOfUnmatchableTriggersAsNeverAnswering) {
+  const std::string path =
+      write_file("unmatchable.dat", data_file(3, "moi", "?MIT\x8e? :)=1\nx\n?HEI :(=1\ny\n"));
+  const CheckRun r = run({"--dot", path});
+  ASSERT_EQ(r.status, kCheckWarnings) << r.out;
+  for (const char* node :
+       {"c1 [label=\"?MIT\xc3\x84? :)\\n1 line\\nreply category\\nnever answers\", color=purple",
+        "c2 [label=\"?HEI :(\\n1 line\\nreply category\", color=darkgreen"})
+    EXPECT_NE(r.out.find(node), std::string::npos) << node << "\n" << r.out;
 }
 
 // A reply category that can never answer, with no trigger words or all of them taken by earlier ones,
