@@ -152,7 +152,7 @@ std::optional<PhraseDatabase> load_to_check(const std::string& file, std::ostrea
                                             const Charset& charset, LoadError& error) {
   SilentStreams no_loading_lines;
   return load_phrase_database(file, no_loading_lines, error, [&] {
-    err << kProgramName << ": " << fifo_wait_line(file, charset, "write") << std::endl;
+    err << kProgramName << ": " << charset.from_utf8(fifo_wait_line(file, charset, "write")) << std::endl;
   });
 }
 

@@ -1,13 +1,19 @@
 #include "check/check_command.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "check/samples.h"
 #include "phrases/loader.h"
@@ -172,6 +178,14 @@ std::vector<FileCase> finding_cases() {
         "15: warning: trigger \"kiitti\" is already taken by \"KIIT*\" of the reply category at line 13",
         "15: warning: trigger \"kiit*\" is already taken by \"KIIT*\" of the reply category at line 13",
         "15: warning: trigger \"MOI*\" is already taken by \"MO*\" of the reply category at line 13"}},
+      {"trigger words that no word of a line matches, which take nothing from later ones",
+       data_file(3, "moi", "?MIT\x8e? HEI-HEI MO*I :) KIIT*=1\nx\n?KIIT* MO=1\ny\n"),
+       {"13: warning: trigger \"MIT\xc3\x84?\" never matches: the words of a line are runs of letters and "
+        "digits",
+        "13: warning: trigger \"HEI-HEI\" never matches: the words of a line are runs of letters and digits",
+        "13: warning: trigger \"MO*I\" never matches: the words of a line are runs of letters and digits",
+        "13: warning: trigger \":)\" never matches: the words of a line are runs of letters and digits",
+        "15: warning: trigger \"KIIT*\" is already taken by \"KIIT*\" of the reply category at line 13"}},
       {"letter case beyond A-Z in trigger words",
        data_file(3, "moi", "?\x8eL\x8e=1\nx\n?\x84l\x84 \x94=1\ny\n"),
        {"15: warning: trigger \"\xc3\xa4l\xc3\xa4\" is already taken by \"\xc3\x84L\xc3\x84\" of the reply "
@@ -282,6 +296,55 @@ TEST(CheckCommand, TextInTheCharset) {
                          "\", declares 3 lines; it needs 10, the templates of the chat levels 0-9\n")
         << c.codeset;
   }
+}
+
+// Standard error that tells another thread when its first line has been flushed.
+class FirstLineSignal : public std::stringbuf {
+ public:
+  std::future<void> first_line() { return flushed_.get_future(); }
+
+ protected:
+  int sync() override {
+    if (!told_ && str().find('\n') != std::string::npos) {
+      told_ = true;
+      flushed_.set_value();
+    }
+    return 0;
+  }
+
+ private:
+  std::promise<void> flushed_;
+  bool told_ = false;
+};
+
+// The line that a FIFO is waited for names it in the charset, as the error lines do.
+TEST(CheckCommand, FifoWaitLineInTheCharset) {
+  const std::string fifo = test::scratch_path("w\xe4it.fifo");
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  FirstLineSignal err_buffer;
+  std::future<void> told = err_buffer.first_line();
+  std::ostream err(&err_buffer);
+  std::ostringstream out;
+  int status = -1;
+  std::thread check([&] {
+    ScriptedRandom random({});
+    status = check_main({fifo}, out, err, random, Charset("ISO-8859-1"));
+  });
+  const bool waited = told.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  // Not blocking: with no reader at the other end (a fault) the open fails rather than waits.
+  const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  if (writer >= 0) {
+    const std::string data = data_file(1, "moi", "");
+    EXPECT_EQ(write(writer, data.data(), data.size()), static_cast<ssize_t>(data.size()));
+    close(writer);
+  }
+  check.join();
+  EXPECT_TRUE(waited);
+  EXPECT_GE(writer, 0);
+  EXPECT_EQ(err_buffer.str(),
+            "velmora-check: " + fifo + ": waiting for a program to write this FIFO (Ctrl-C quits)\n");
+  EXPECT_EQ(status, kCheckClean) << out.str();
 }
 
 TEST(CheckCommand, StatusOfSeveralFilesIsTheWorst) {
@@ -530,7 +593,8 @@ Drawn draw(const std::string& graph, const std::string& format) {
   return {file_text(drawn), file_text(said)};
 }
 
-// Text as SVG writes it: the characters of markup as entities.
+// Text as Graphviz's SVG writes it: the characters of markup as entities, and "-" as a character
+// reference.
 std::string svg_text(std::string_view text) {
   std::string out;
   for (char c : text) {
@@ -540,6 +604,8 @@ std::string svg_text(std::string_view text) {
       out += "&lt;";
     else if (c == '>')
       out += "&gt;";
+    else if (c == '-')
+      out += "&#45;";
     else
       out += c;
   }
@@ -629,6 +695,18 @@ TEST(CheckCommand, DotDrawsReplyCategoriesAsRoots) {
     EXPECT_DOUBLE_EQ(at.at(reply).x, at.at("c0").x) << reply;
     EXPECT_LT(at.at(reply).x, at.at("level0").x) << reply;
   }
+}
+
+// A reply category whose trigger words match no word of a line never answers either.
+TEST(CheckCommand, DotDrawsReplyCategoriesOfUnmatchableTriggersAsNeverAnswering) {
+  const std::string path =
+      write_file("unmatchable.dat", data_file(3, "moi", "?MIT\x8e? :)=1\nx\n?HEI :(=1\ny\n"));
+  const CheckRun r = run({"--dot", path});
+  ASSERT_EQ(r.status, kCheckWarnings) << r.out;
+  for (const char* node :
+       {"c1 [label=\"?MIT\xc3\x84? :)\\n1 line\\nreply category\\nnever answers\", color=purple",
+        "c2 [label=\"?HEI :(\\n1 line\\nreply category\", color=darkgreen"})
+    EXPECT_NE(r.out.find(node), std::string::npos) << node << "\n" << r.out;
 }
 
 // A reply category that can never answer, with no trigger words or all of them taken by earlier ones,

@@ -23,6 +23,7 @@ enum class FindingKind : std::uint8_t {
   kReservedMacro,       // name: a macro's beginning with "?", taken by replies
   kNoTriggers,          // category: a reply category with no trigger words
   kTakenTrigger,        // name: the trigger; category, number: the earlier reply category and its trigger
+  kUnmatchableTrigger,  // name: a trigger holding a character that no word of a line holds
   kPastCount,           // number: the categories after this one past the count, never loaded
 };
 

@@ -437,6 +437,10 @@ void append_finding_text(std::string& out, const Finding& finding, const PhraseD
                     {finding.name, taking_trigger(db, finding),
                      db.categories[static_cast<std::size_t>(finding.category)].header_line});
       break;
+    case FindingKind::kUnmatchableTrigger:
+      append_format(out, "trigger \"%s\" never matches: the words of a line are runs of letters and digits",
+                    {finding.name});
+      break;
     case FindingKind::kPastCount:
       append_format(out, "the count line says %d %s, so this header",
                     {db.count, db.count == 1 ? "category" : "categories"});

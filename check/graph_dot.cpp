@@ -10,6 +10,7 @@
 #include "check/findings.h"
 #include "check/reply_findings.h"
 #include "phrases/macro_walk.h"
+#include "text/charset.h"
 #include "text/cp437.h"
 #include "text/decimal.h"
 #include "text/quote.h"
@@ -31,16 +32,15 @@ constexpr Mark kUnmatched{"magenta", "names no category"};
 constexpr Mark kNeverAnswers{"purple", "never answers"};
 constexpr Mark kCategoryMarks[] = {kNeverAnswers, kHidden, kUnreached, kEndless, kEmpty};
 
-// A DOT string: the text as UTF-8 glyphs whatever the locale (Graphviz reads UTF-8), with quotes
+// A DOT string: the text as its glyphs in utf8 (Graphviz reads UTF-8 whatever the locale), with quotes
 // and backslashes escaped, then more lines of the label (already in DOT's escapes).
-std::string dot_string(std::string_view cp437_text, std::string_view more_lines = {}) {
-  std::string out = "\"";
+std::string dot_string(const Charset& utf8, std::string_view cp437_text, std::string_view more_lines = {}) {
+  std::string escaped;
   for (char c : cp437_text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += cp437_glyph_utf8(static_cast<std::uint8_t>(c));
+    if (c == '"' || c == '\\') escaped += '\\';
+    escaped += c;
   }
-  out += more_lines;
-  return out + "\"";
+  return '"' + utf8.glyph_text(escaped) + std::string(more_lines) + '"';
 }
 
 std::string colour_attributes(const char* colour) {
@@ -92,7 +92,8 @@ void write_dot(std::ostream& out, const PhraseDatabase& db, std::string_view fil
   const CategoryGraph graph = build_category_graph(db);
   const CategoryFlaws flaws = category_flaws(graph);
   const std::vector<bool> never_answers = never_answering(db, graph);
-  out << "digraph phrases {\n  label=" << dot_string(outside_text_to_cp437(quote_name(file, Charset())))
+  const Charset utf8;
+  out << "digraph phrases {\n  label=" << dot_string(utf8, outside_text_to_cp437(quote_name(file, utf8)))
       << ";\n  labelloc=t;\n  rankdir=LR;\n  node [shape=box];\n";
 
   const std::size_t templates =
@@ -110,7 +111,7 @@ void write_dot(std::ostream& out, const PhraseDatabase& db, std::string_view fil
       mark = &kCategoryMarks[m];
       says += std::string("\\n") + mark->words;
     }
-    out << "  c" << c << " [label=" << dot_string(db.categories[c].name, says);
+    out << "  c" << c << " [label=" << dot_string(utf8, db.categories[c].name, says);
     if (mark != nullptr) out << colour_attributes(mark->colour) << ", penwidth=2";
     out << "];\n";
   }
@@ -138,7 +139,7 @@ void write_dot(std::ostream& out, const PhraseDatabase& db, std::string_view fil
               const auto [at, added] = unmatched.try_emplace(name, unmatched.size());
               if (added)
                 out << "  u" << at->second << " [label="
-                    << dot_string("@" + std::string(name) + "@", std::string("\\n") + kUnmatched.words)
+                    << dot_string(utf8, "@" + std::string(name) + "@", std::string("\\n") + kUnmatched.words)
                     << ", style=dashed" << colour_attributes(kUnmatched.colour) << "];\n";
               to = "u" + std::to_string(at->second);
             }

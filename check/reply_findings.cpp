@@ -1,5 +1,6 @@
 #include "check/reply_findings.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -43,6 +44,14 @@ class TakenTriggers {
   std::unordered_map<std::string, TriggerAt> words_, prefixes_;
 };
 
+// Whether a trigger can match a word of a line, a run of letters and digits: not when it holds any
+// other character (a "*" before its end among them).
+bool matches_some_word(std::string_view trigger) {
+  const std::string_view letters =
+      is_prefix_trigger(trigger) ? trigger.substr(0, trigger.size() - 1) : trigger;
+  return std::all_of(letters.begin(), letters.end(), is_cp437_letter_or_digit);
+}
+
 }  // namespace
 
 void check_reply_categories(const PhraseDatabase& db, const CategoryGraph& graph, Findings& out) {
@@ -59,15 +68,20 @@ void check_reply_categories(const PhraseDatabase& db, const CategoryGraph& graph
       continue;
     }
     TakenTriggers& taken = is_fallback_reply(category.name) ? by_fallbacks : by_words;
-    for (std::string_view trigger : triggers)
-      if (const TriggerAt* at = taken.taking(trigger))
+    for (std::string_view trigger : triggers) {
+      if (!matches_some_word(trigger)) {
+        out.push_back({.line = line, .kind = FindingKind::kUnmatchableTrigger, .name = trigger});
+      } else if (const TriggerAt* at = taken.taking(trigger)) {
         out.push_back({.line = line,
                        .kind = FindingKind::kTakenTrigger,
                        .category = at->category,
                        .number = at->index,
                        .name = trigger});
+      }
+    }
+    // A trigger that matches nothing takes nothing from later ones.
     for (std::size_t k = 0; k < triggers.size(); ++k)
-      taken.add(triggers[k], {static_cast<int>(c), static_cast<int>(k)});
+      if (matches_some_word(triggers[k])) taken.add(triggers[k], {static_cast<int>(c), static_cast<int>(k)});
   }
 }
 
@@ -79,12 +93,13 @@ std::vector<bool> never_answering(const PhraseDatabase& db, const CategoryGraph&
   std::size_t f = 0;
   for (std::size_t c = 0; c < db.categories.size() && f < found.size(); ++c) {
     const Category& category = db.categories[c];
-    std::size_t taken = 0;
+    std::size_t dead = 0;  // triggers taken by earlier ones or matching nothing
     for (; f < found.size() && found[f].line == category.header_line; ++f) {
       if (found[f].kind == FindingKind::kNoTriggers) never[c] = true;
-      taken += found[f].kind == FindingKind::kTakenTrigger;
+      dead +=
+          found[f].kind == FindingKind::kTakenTrigger || found[f].kind == FindingKind::kUnmatchableTrigger;
     }
-    if (taken > 0 && taken == reply_triggers(category.name).size()) never[c] = true;
+    if (dead > 0 && dead == reply_triggers(category.name).size()) never[c] = true;
   }
   return never;
 }
