@@ -36,7 +36,7 @@ TEST(AliasAddress, ScanAtTheStartOfALine) {
       {"", std::nullopt, 0, 0},
   };
   for (const Case& c : cases) {
-    const std::optional<AliasAddress> address = scan_alias_address(c.text, present);
+    const std::optional<LineAddress> address = scan_alias_address(c.text, present);
     ASSERT_EQ(address.has_value(), c.node.has_value()) << c.text;
     if (!address) continue;
     EXPECT_EQ(address->node, *c.node) << c.text;
