@@ -46,10 +46,7 @@ TEST(AliasAddress, ScanAtTheStartOfALine) {
 }
 
 TEST(AliasAddress, PresentAliasesInOrderOfArrival) {
-  Room room;
-  for (int user : {48, 4, 10})
-    room.present[static_cast<std::size_t>(room.count++)] = static_cast<std::uint8_t>(user);
-  const std::vector<PresentAlias> aliases = present_aliases(room);
+  const std::vector<PresentAlias> aliases = present_aliases(room_test::room_of({48, 4, 10}));
   ASSERT_EQ(aliases.size(), 3u);
   EXPECT_EQ(aliases[0].alias, "Pepe");
   EXPECT_EQ(aliases[0].node, 49);

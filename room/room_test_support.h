@@ -55,8 +55,7 @@ struct TestChat {
       : TestChat(std::move(draws), std::move(present), phrases(level_six_template)) {}
   TestChat(std::vector<int> draws, std::vector<int> present, PhraseDatabase phrases)
       : random(std::move(draws)), db(std::move(phrases)) {
-    for (int index : present)
-      chat.room.present[static_cast<std::size_t>(chat.room.count++)] = static_cast<std::uint8_t>(index);
+    chat.room = room_of(present);
     apply_level_offset(chat.levels, 0);
     console.move_cursor(1, 10);
   }
