@@ -11,6 +11,7 @@
 #include "console/colours.h"
 #include "driver/chat_loop.h"
 #include "driver/driver_test_support.h"
+#include "driver/key_actions.h"
 #include "phrases/line_layout.h"
 #include "room/answers.h"
 #include "room/room_test_support.h"
