@@ -1,5 +1,5 @@
-// An address by alias at the start of a typed line: "Pepe> moi" or "pepe:moi" to the node of the
-// present user called Pepe.
+// The present users' aliases, and an address by alias at the start of a typed line: "Pepe> moi" or
+// "pepe:moi" to the node of the present user called Pepe.
 #pragma once
 
 #include <cstdint>
