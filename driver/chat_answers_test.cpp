@@ -11,6 +11,7 @@
 #include "console/colours.h"
 #include "driver/chat_loop.h"
 #include "driver/driver_test_support.h"
+#include "driver/key_actions.h"
 #include "phrases/line_layout.h"
 #include "room/answers.h"
 #include "room/room_test_support.h"
@@ -23,12 +24,8 @@ namespace {
 const std::vector<int> kThree = {4, 11, 17};
 const std::vector<int> kRiksuAlone = {11};
 
-std::string head(int index, const std::string& tag) {
-  std::string alias = kRoster[static_cast<std::size_t>(index)].alias;
-  alias.resize(std::max<std::size_t>(alias.size(), 8), ' ');
-  const int node = index + 1;
-  return (node < 10 ? "( " : "(") + std::to_string(node) + ") " + alias + tag;
-}
+using room_test::head;
+
 std::string whisper(int index, const std::string& message) {
   return head(index, " 99> ") + message;
 }

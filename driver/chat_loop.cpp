@@ -12,6 +12,7 @@
 #include "driver/pass_pace.h"
 #include "room/answers.h"
 #include "room/input_line.h"
+#include "room/local_notice.h"
 #include "room/room_events.h"
 #include "room/transcript.h"
 

@@ -4,7 +4,6 @@
 
 #include <functional>
 
-#include "driver/key_actions.h"
 #include "driver/run_state.h"
 #include "room/chat.h"
 

@@ -4,6 +4,7 @@
 
 #include "console/stream_sink_test_support.h"
 #include "driver/driver_test_support.h"
+#include "driver/key_actions.h"
 #include "phrases/expand.h"
 #include "room/input_line.h"
 #include "room/roster.h"

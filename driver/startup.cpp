@@ -13,7 +13,7 @@
 #include "phrases/expand.h"
 #include "phrases/loader.h"
 #include "room/input_line.h"
-#include "room/transcript.h"
+#include "room/local_notice.h"
 #include "text/quote.h"
 
 namespace velmora {

@@ -14,12 +14,12 @@ std::vector<PresentAlias> present_aliases(const Room& room) {
   return aliases;
 }
 
-std::optional<AliasAddress> scan_alias_address(std::string_view text, std::span<const PresentAlias> present) {
+std::optional<LineAddress> scan_alias_address(std::string_view text, std::span<const PresentAlias> present) {
   for (const PresentAlias& user : present) {
     const std::size_t length = user.alias.size();
     if (length == 0 || text.size() <= length || !starts_with_ignoring_cp437_case(text, user.alias)) continue;
     const char separator = text[length];
-    if (separator == '>' || separator == ':') return AliasAddress{length + 1, user.node, separator};
+    if (separator == '>' || separator == ':') return LineAddress{length + 1, user.node, separator};
   }
   return std::nullopt;
 }

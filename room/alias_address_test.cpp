@@ -36,7 +36,7 @@ TEST(AliasAddress, ScanAtTheStartOfALine) {
       {"", std::nullopt, 0, 0},
   };
   for (const Case& c : cases) {
-    const std::optional<AliasAddress> address = scan_alias_address(c.text, present);
+    const std::optional<LineAddress> address = scan_alias_address(c.text, present);
     ASSERT_EQ(address.has_value(), c.node.has_value()) << c.text;
     if (!address) continue;
     EXPECT_EQ(address->node, *c.node) << c.text;
@@ -46,10 +46,7 @@ TEST(AliasAddress, ScanAtTheStartOfALine) {
 }
 
 TEST(AliasAddress, PresentAliasesInOrderOfArrival) {
-  Room room;
-  for (int user : {48, 4, 10})
-    room.present[static_cast<std::size_t>(room.count++)] = static_cast<std::uint8_t>(user);
-  const std::vector<PresentAlias> aliases = present_aliases(room);
+  const std::vector<PresentAlias> aliases = present_aliases(room_test::room_of({48, 4, 10}));
   ASSERT_EQ(aliases.size(), 3u);
   EXPECT_EQ(aliases[0].alias, "Pepe");
   EXPECT_EQ(aliases[0].node, 49);

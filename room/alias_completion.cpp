@@ -4,24 +4,20 @@
 #include <string_view>
 #include <vector>
 
-#include "room/roster.h"
+#include "room/alias_address.h"
 #include "text/cp437_case.h"
 
 namespace velmora {
 namespace {
 
-std::string_view alias_of(int user) {
-  return kRoster[static_cast<std::size_t>(user)].alias;
-}
-
 // The present users, in order of arrival, whose alias begins with `typed`; of two with one alias the
 // first, since Tab would show the same text again for the second.
-std::vector<int> users_completing(const Room& room, std::string_view typed) {
-  std::vector<int> users;
-  for (int i = 0; i < room.count; ++i) {
-    const int user = room.present[static_cast<std::size_t>(i)];
-    if (!starts_with_ignoring_cp437_case(alias_of(user), typed)) continue;
-    if (std::none_of(users.begin(), users.end(), [&](int u) { return alias_of(u) == alias_of(user); }))
+std::vector<PresentAlias> users_completing(const Room& room, std::string_view typed) {
+  std::vector<PresentAlias> users;
+  for (const PresentAlias& user : present_aliases(room)) {
+    if (!starts_with_ignoring_cp437_case(user.alias, typed)) continue;
+    if (std::none_of(users.begin(), users.end(),
+                     [&](const PresentAlias& u) { return u.alias == user.alias; }))
       users.push_back(user);
   }
   return users;
@@ -29,10 +25,11 @@ std::vector<int> users_completing(const Room& room, std::string_view typed) {
 
 // The user after `shown` among `users`; none after the last (the word as typed comes back), and the
 // first after none or after a user no longer among them.
-std::optional<int> next_user(const std::vector<int>& users, std::optional<int> shown) {
+std::optional<PresentAlias> next_user(const std::vector<PresentAlias>& users,
+                                      std::optional<std::int64_t> shown) {
   if (!shown) return users.front();
   for (std::size_t i = 0; i < users.size(); ++i)
-    if (users[i] == *shown) return i + 1 < users.size() ? std::optional<int>(users[i + 1]) : std::nullopt;
+    if (users[i].node == *shown) return i + 1 < users.size() ? std::optional(users[i + 1]) : std::nullopt;
   return users.front();
 }
 
@@ -45,15 +42,15 @@ void complete_alias(InputLine& line, const Room& room, std::optional<AliasComple
     if (start == line.cursor) return;
     cycle = AliasCompletion{line.text.substr(start, line.cursor - start), start, std::nullopt};
   }
-  const std::vector<int> users = users_completing(room, cycle->typed);
+  const std::vector<PresentAlias> users = users_completing(room, cycle->typed);
   if (users.empty()) {
     cycle.reset();
     return;
   }
-  const std::optional<int> user = next_user(users, cycle->shown);
+  const std::optional<PresentAlias> user = next_user(users, cycle->shown);
   std::string completed = cycle->typed;
   if (user) {
-    completed = alias_of(*user);
+    completed = user->alias;
     completed += cycle->start == 0 ? ": " : " ";
   }
   std::string text = line.text;
@@ -61,7 +58,7 @@ void complete_alias(InputLine& line, const Room& room, std::optional<AliasComple
   if (text.size() > kMaxInputLine) return;  // refused as a typed character is when the line is full
   line.text = std::move(text);
   line.cursor = cycle->start + completed.size();
-  cycle->shown = user;
+  cycle->shown = user ? std::optional(user->node) : std::nullopt;
 }
 
 }  // namespace velmora

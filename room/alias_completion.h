@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -10,12 +11,12 @@
 
 namespace velmora {
 
-// What a run of Tabs has done so far: the word as typed, where it starts, and whose alias stands in
-// its place now (none: the word as typed).
+// What a run of Tabs has done so far: the word as typed, where it starts, and the node of the user
+// whose alias stands in its place now (none: the word as typed).
 struct AliasCompletion {
   std::string typed;
   std::size_t start = 0;
-  std::optional<int> shown;
+  std::optional<std::int64_t> shown;
 };
 
 // Tab: the word before the cursor becomes the alias of the first present user, in order of arrival,

@@ -9,12 +9,7 @@
 namespace velmora {
 namespace {
 
-Room room_of(const std::vector<int>& present) {
-  Room room;
-  for (int index : present)
-    room.present[static_cast<std::size_t>(room.count++)] = static_cast<std::uint8_t>(index);
-  return room;
-}
+using room_test::room_of;
 
 // Users by roster index: 3 Ellu, 4 Tumppi, 10 Pepe, 13 Tintti, 18 Eppu, 36 Pekkis, 48 Pepe again.
 TEST(AliasCompletion, TabsInARow) {

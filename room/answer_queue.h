@@ -1,4 +1,5 @@
-// The answers waiting to be written, and the random source they are planned from.
+// The answers waiting to be written, the random source they are planned from, and the partner of
+// the local user's conversation.
 #pragma once
 
 #include <cstdint>

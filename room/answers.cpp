@@ -39,14 +39,6 @@ std::optional<int> named_user(const Room& room, const std::vector<std::string_vi
   return std::nullopt;
 }
 
-// The user of a node, while present.
-std::optional<int> present_user_of(const Room& room, std::int64_t node) {
-  if (node < 1 || node > kRosterSize) return std::nullopt;
-  const int user = static_cast<int>(node - 1);
-  if (!is_present(room, user)) return std::nullopt;
-  return user;
-}
-
 // One of the present users other than `speaker`, in order of arrival; nothing when there is none.
 std::optional<int> random_user_besides(const Room& room, int speaker, Random& random) {
   const int others = room.count - (is_present(room, speaker) ? 1 : 0);

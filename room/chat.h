@@ -1,5 +1,5 @@
 // What the room's procedures work on: the console, the streams, the random source, the phrases,
-// the room, the current chat levels and the answers waiting.
+// the room, the current chat levels, the answers waiting and how the room waits within a pass.
 #pragma once
 
 #include <functional>

@@ -10,8 +10,7 @@ namespace {
 
 // Everybody, the local user's own node and a present user's node hold somebody.
 bool holds_nobody(const Room& room, Address to) {
-  if (to.node == 0 || to.node == kLocalUser + 1) return false;
-  return to.node > kRosterSize || !is_present(room, static_cast<int>(to.node - 1));
+  return to.node != 0 && to.node != kLocalUser + 1 && !present_user_of(room, to.node);
 }
 
 }  // namespace

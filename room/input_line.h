@@ -10,7 +10,6 @@
 namespace velmora {
 
 inline constexpr std::size_t kMaxInputLine = 511;
-inline constexpr std::size_t kMaxTag = 9;
 
 // The line being typed, code page 437: one byte a character, so the cursor never stands inside a
 // letter. The cursor is before the character at `cursor` (after the last at text.size()); `view` is

@@ -11,6 +11,13 @@ bool is_present(const Room& room, int index) {
   return std::find(room.present.begin(), end, index) != end;
 }
 
+std::optional<int> present_user_of(const Room& room, std::int64_t node) {
+  if (node < 1 || node > kRosterSize) return std::nullopt;
+  const int user = static_cast<int>(node - 1);
+  if (!is_present(room, user)) return std::nullopt;
+  return user;
+}
+
 int random_present_user(const Room& room, Random& random) {
   return room.present[static_cast<std::size_t>(random.next() % room.count)];
 }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "console/streams.h"
 #include "room/roster.h"
@@ -16,6 +17,9 @@ struct Room {
 };
 
 bool is_present(const Room& room, int index);
+
+// The user of a node (node - 1) while present; none for any other node.
+std::optional<int> present_user_of(const Room& room, std::int64_t node);
 
 // Draws rand() % 50 until an absent index comes up and appends it. The caller sees to it that fewer
 // than 50 users are present.

@@ -9,12 +9,7 @@
 namespace velmora {
 namespace {
 
-std::string head(int index, const std::string& tag) {
-  std::string alias = kRoster[index].alias;
-  alias.resize(std::max<std::size_t>(alias.size(), 8), ' ');
-  const int node = index + 1;
-  return (node < 10 ? "( " : "(") + std::to_string(node) + ") " + alias + tag;
-}
+using room_test::head;
 
 struct EventCase {
   const char* name;

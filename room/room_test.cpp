@@ -79,5 +79,20 @@ TEST(Room, RemovingAnAbsentUserIsTheInternalError) {
   }
 }
 
+TEST(Room, PresentUserOfANode) {
+  const Room room = room_of({9, 4, 49});
+  const std::pair<std::int64_t, std::optional<int>> cases[] = {
+      {10, 9},
+      {5, 4},
+      {50, 49},
+      {1, std::nullopt},
+      {0, std::nullopt},
+      {-5, std::nullopt},
+      {51, std::nullopt},
+      {101, std::nullopt},
+  };
+  for (const auto& [node, user] : cases) EXPECT_EQ(present_user_of(room, node), user) << node;
+}
+
 }  // namespace
 }  // namespace velmora

@@ -1,6 +1,7 @@
 // A chat on a memory console for the room's tests: scripted draws, a small phrase database.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "console/stream_sink_test_support.h"
 #include "phrases/phrase_test_support.h"
 #include "room/chat.h"
+#include "room/roster.h"
 #include "text/scripted_random_test_support.h"
 
 namespace velmora::room_test {
@@ -44,6 +46,15 @@ inline Room room_of(const std::vector<int>& indexes) {
   return room;
 }
 
+// The head of roster user `index` as a line of the room shows it, written out by hand: node tag,
+// alias field, then `tag`.
+inline std::string head(int index, std::string_view tag) {
+  std::string alias(kRoster[static_cast<std::size_t>(index)].alias);
+  alias.resize(std::max<std::size_t>(alias.size(), 8), ' ');
+  const int node = index + 1;
+  return (node < 10 ? "( " : "(") + std::to_string(node) + ") " + alias + std::string(tag);
+}
+
 inline std::string trimmed(std::string row) {
   row.erase(row.find_last_not_of(' ') + 1);
   return row;
@@ -55,8 +66,7 @@ struct TestChat {
       : TestChat(std::move(draws), std::move(present), phrases(level_six_template)) {}
   TestChat(std::vector<int> draws, std::vector<int> present, PhraseDatabase phrases)
       : random(std::move(draws)), db(std::move(phrases)) {
-    for (int index : present)
-      chat.room.present[static_cast<std::size_t>(chat.room.count++)] = static_cast<std::uint8_t>(index);
+    chat.room = room_of(present);
     apply_level_offset(chat.levels, 0);
     console.move_cursor(1, 10);
   }

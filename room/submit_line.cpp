@@ -27,18 +27,10 @@ bool is_quit_word(std::string_view text) {
   return false;
 }
 
-struct ScannedAddress {
-  std::size_t length;  // characters up to and including the separator
-  Address to;
-};
-
 // An address by the alias of a present user first, so that "Pepe2> hei" goes to Pepe2, then by node.
-std::optional<ScannedAddress> scan_address(std::string_view text, const Room& room) {
-  if (const std::optional<AliasAddress> address = scan_alias_address(text, present_aliases(room)))
-    return ScannedAddress{address->length, {address->node, address->separator == '>'}};
-  const std::optional<LineAddress> address = scan_line_address(text);
-  if (!address) return std::nullopt;
-  return ScannedAddress{address->length, {address->node, address->separator == '>'}};
+std::optional<LineAddress> scan_address(std::string_view text, const Room& room) {
+  if (std::optional<LineAddress> address = scan_alias_address(text, present_aliases(room))) return address;
+  return scan_line_address(text);
 }
 
 }  // namespace
@@ -55,9 +47,9 @@ Submitted submit_line(Console& console, const Room& room, std::string& text, std
 
   Address to = current;
   bool addressed = false;
-  if (const std::optional<ScannedAddress> address = scan_address(text, room)) {
+  if (const std::optional<LineAddress> address = scan_address(text, room)) {
     text.erase(0, address->length);
-    to = address->to;
+    to = {address->node, address->separator == '>'};
     addressed = true;
   }
   text.erase(text.find_last_not_of(' ') + 1);

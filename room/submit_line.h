@@ -1,4 +1,5 @@
-// The handling of an entered line.
+// An entered line that is no command: a quit word, the alias command, or a line with its address
+// and echo. entered_line.h runs the commands before it and writes the notices after it.
 #pragma once
 
 #include <optional>

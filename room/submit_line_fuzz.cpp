@@ -12,6 +12,7 @@
 #include "console/memory_console_test_support.h"
 #include "console/stream_sink_test_support.h"
 #include "phrases/expand.h"
+#include "room/address.h"
 #include "room/answers.h"
 #include "room/entered_line.h"
 #include "room/input_line.h"

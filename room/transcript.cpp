@@ -154,22 +154,4 @@ void clear_row(Console& console) {
   console.move_cursor(1, console.cursor_row() - 1);
 }
 
-void print_narrow_window_notice(Console& console) {
-  const auto columns = static_cast<std::size_t>(console.columns());
-  if (columns >= kLeastLayoutColumns) return;
-  // Broken at spaces into rows that fit, none starting with the space it broke at.
-  std::string row;
-  for (std::string_view rest = "Ikkuna on liian kapea: rivit katkeavat."; !rest.empty();) {
-    const std::string_view word = rest.substr(0, rest.find(' '));
-    rest.remove_prefix(std::min(word.size() + 1, rest.size()));
-    if (!row.empty() && row.size() + 1 + word.size() > columns) {
-      console.write_text("%s\r\n", row);
-      row.clear();
-    }
-    if (!row.empty()) row += ' ';
-    row += word;
-  }
-  console.write_text("%s\r\n", row);
-}
-
 }  // namespace velmora

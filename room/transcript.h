@@ -38,8 +38,5 @@ void print_leave_notice(Chat& chat, int index);
 void print_answer(Chat& chat, int index, Address to, std::string message);
 // Blanks the cursor's row and leaves the cursor at its column 1.
 void clear_row(Console& console);
-// On a window narrower than any layout: says so in rows that fit it, from the cursor's row.
-// The chat says it at the start and again each time the window becomes that narrow.
-void print_narrow_window_notice(Console& console);
 
 }  // namespace velmora
