@@ -1,5 +1,5 @@
 // Runs the real program in a pseudo-terminal and measures it from outside.
-//   session_bench idle SECONDS PROGRAM DATAFILE   no keys: event spacing, bytes, wake-ups, system
+//   session_bench idle SECONDS PROGRAM DATAFILE   no keys: line spacing, bytes, wake-ups, system
 //                                                 calls, CPU, memory, each beside a loop that only
 //                                                 polls its terminal with the 16/32 ms pauses
 //   session_bench soak SECONDS PROGRAM DATAFILE   random keys, pastes and sequences, then quit
@@ -324,7 +324,9 @@ void print_row(const char* what, double program, double baseline, const char* go
               baseline > 0 ? program / baseline : 0.0, goal);
 }
 
-// Prints the figures of the watched time and returns the mean event interval.
+// Prints the figures of the watched time and returns the mean interval between the lines written.
+// A line is a room event (one every 1.2 s) or, with reply categories in the file, an answer of one
+// virtual user to another, written at its own time: each is a wake-up of its own.
 double report_idle(const std::vector<Burst>& bursts, double seconds, const Child& child, const Usage& program,
                    const Usage& baseline) {
   std::vector<double> events;
@@ -341,18 +343,19 @@ double report_idle(const std::vector<Burst>& bursts, double seconds, const Child
     }
   }
   const double interval = events.size() > 1 ? (events.back() - events.front()) / (events.size() - 1) : 0;
-  const double passes_per_second = interval > 0 ? 50 / interval : 0;
+  // The room's pace at --speed=1: 50 passes to an event of every 1.2 s.
+  const double passes_per_second = 50 / 1.2;
   const double idle_passes = passes_per_second * (seconds - 1) - events.size();
   const double measured = seconds - 1;
-  std::printf("events: %zu, mean interval %.3f s (goal 1.2 s +- 2 %%)\n", events.size(), interval);
-  std::printf("passes per second (50 per event): %.1f\n", passes_per_second);
-  std::printf("bytes per event: %.1f\n", events.empty() ? 0.0 : double(event_bytes) / events.size());
+  std::printf("lines: %zu, mean interval %.3f s (goal without answers between users: 1.2 s +- 2 %%)\n",
+              events.size(), interval);
+  std::printf("bytes per line: %.1f\n", events.empty() ? 0.0 : double(event_bytes) / events.size());
   std::printf("bytes per idle pass: %.3f (%zu bytes in %zu other writes)\n",
               idle_passes > 0 ? other_bytes / idle_passes : 0.0, other_bytes, other_bursts);
   std::printf("peak RSS: %ld KiB\n\n", status_kib(child.pid, "VmHWM:"));
   std::printf("%-26s %12s %12s %8s\n", "idle, measured together", "velmora", "poll loop", "ratio");
   print_row("wake-ups per second", program.wake_ups / measured, baseline.wake_ups / measured, "");
-  print_row("wake-ups per event", program.wake_ups / measured * interval,
+  print_row("wake-ups per line", program.wake_ups / measured * interval,
             baseline.wake_ups / measured * interval, "goal: velmora at most 3");
   print_row("CPU ms per second", 1000 * program.cpu_seconds / measured,
             1000 * baseline.cpu_seconds / measured, "goal: ratio at most 0.20");
@@ -363,7 +366,7 @@ void report_system_calls(const std::vector<std::map<std::string, long>>& counts,
                          double interval) {
   const double program = total_calls(counts[0]) / seconds, baseline = total_calls(counts[1]) / seconds;
   print_row("system calls per second", program, baseline, "");
-  print_row("system calls per event", program * interval, baseline * interval, "goal: velmora at most 4");
+  print_row("system calls per line", program * interval, baseline * interval, "goal: velmora at most 4");
   std::printf("  velmora:   %s\n  poll loop: %s\n", per_second_by_name(counts[0], seconds).c_str(),
               per_second_by_name(counts[1], seconds).c_str());
 }
