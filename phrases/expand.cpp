@@ -1,5 +1,7 @@
 #include "phrases/expand.h"
 
+#include <utility>
+
 #include "phrases/macro_walk.h"
 #include "phrases/reply_category.h"
 #include "phrases/wrap.h"
@@ -55,12 +57,15 @@ void expand_template(std::string& out, std::string_view tmpl, const PhraseDataba
   Expansion{db, random, out, alias}.expand(tmpl, 0);
 }
 
+void expand_level_message(std::string& out, int level, const PhraseDatabase& db, Random& random) {
+  expand_template(out, level_template(db, level), db, random);
+}
+
 void render_level_message(std::string& line, int level, const PhraseDatabase& db, Random& random,
                           int columns) {
   std::string message;
-  expand_template(message, level_template(db, level), db, random);
-  wrap_message(message, columns);
-  line += message;
+  expand_level_message(message, level, db, random);
+  append_wrapped(line, std::move(message), columns);
 }
 
 void expand_reply(std::string& out, const Category& replies, std::string_view alias, const PhraseDatabase& db,
@@ -73,8 +78,7 @@ void render_reply_message(std::string& line, const Category& replies, std::strin
                           const PhraseDatabase& db, Random& random, int columns) {
   std::string message;
   expand_reply(message, replies, alias, db, random);
-  wrap_message(message, columns);
-  line += message;
+  append_wrapped(line, std::move(message), columns);
 }
 
 }  // namespace velmora

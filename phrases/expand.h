@@ -28,8 +28,9 @@ inline constexpr std::size_t kMaxAlias = 9;
 void expand_template(std::string& out, std::string_view tmpl, const PhraseDatabase& db, Random& random,
                      std::string_view alias = {});
 
-// Appends to line the message of a user at chat level `level` (0-9), wrapped for a terminal
-// `columns` wide.
+// Writes into out the message of a user at chat level `level` (0-9): that level's template expanded.
+void expand_level_message(std::string& out, int level, const PhraseDatabase& db, Random& random);
+// Appends to line that message wrapped for a terminal `columns` wide.
 void render_level_message(std::string& line, int level, const PhraseDatabase& db, Random& random,
                           int columns = kLayoutColumns);
 

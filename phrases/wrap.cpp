@@ -21,4 +21,9 @@ void wrap_message(std::string& text, int columns) {
   wrap_rows(text, message_width(columns), kContinuationIndent);
 }
 
+void append_wrapped(std::string& line, std::string message, int columns) {
+  wrap_message(message, columns);
+  line += message;
+}
+
 }  // namespace velmora

@@ -52,11 +52,6 @@ void append_message(Chat& chat, std::string& line, int index) {
                        chat.console.columns());
 }
 
-void append_wrapped(Chat& chat, std::string& line, std::string message) {
-  wrap_message(message, chat.console.columns());
-  line += message;
-}
-
 // A notice's text keeps the message column as a message does (it fits one row on 80 columns).
 void append_notice(Chat& chat, std::string& line, TextFormat format, int index) {
   std::string notice = format_text(format, {entry(index).full_name});
@@ -107,9 +102,9 @@ std::string start_line(int index, std::string_view alias) {
 SaidLine print_say_line(Chat& chat, int index) {
   std::string line = head(index);
   SaidLine said{format_target_tag(chat, line, index), {}};
-  expand_template(said.message, level_template(chat.db, chat.levels.current[static_cast<std::size_t>(index)]),
-                  chat.db, chat.random);
-  append_wrapped(chat, line, said.message);
+  expand_level_message(said.message, chat.levels.current[static_cast<std::size_t>(index)], chat.db,
+                       chat.random);
+  append_wrapped(line, said.message, chat.console.columns());
   chat.console.write_text("%s\r\n", line);
   return said;
 }
@@ -127,7 +122,7 @@ void print_whisper_line(Chat& chat, int index, std::string_view alias) {
 
 void print_answer(Chat& chat, int index, Address to, std::string message) {
   std::string line = to.whisper ? whisper_head(chat, index) : head(index) + address_tag(to);
-  append_wrapped(chat, line, std::move(message));
+  append_wrapped(line, std::move(message), chat.console.columns());
   chat.console.write_text("%s\r\n", line);
 }
 
